@@ -1,0 +1,40 @@
+// The numbers that define the game: field, sprites, movement, speeds and hit boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace platterun {
+
+// The field is the window's client area; a sprite's position is its top-left corner.
+inline constexpr std::int32_t FieldSize = 480;
+inline constexpr std::int32_t SpriteSize = 32;
+
+inline constexpr std::int32_t PlayerStart = (FieldSize - SpriteSize) / 2;
+inline constexpr std::int32_t PlayerStep = 3;
+inline constexpr std::int32_t PlayerMin = 0;
+inline constexpr std::int32_t PlayerMax = FieldSize - SpriteSize;
+
+// A plate's step per tick on an axis is its speed divided by SpeedScale, truncated towards zero.
+inline constexpr std::int32_t SpeedScale = 32;
+inline constexpr std::int32_t SpeedGrowth = 1;
+
+// A plate is out on an axis once it is wholly beyond that edge in its direction of travel.
+inline constexpr std::int32_t NearExitLimit = -SpriteSize;
+inline constexpr std::int32_t FarExitLimit = FieldSize;
+
+// A new plate starts up to SpawnDepth pixels beyond an edge, with 1 ... SpawnSpeeds speed units.
+inline constexpr std::int32_t SpawnSides = 2;
+inline constexpr std::int32_t SpawnRange = 480;
+inline constexpr std::int32_t SpawnDepth = SpawnRange / 2;
+inline constexpr std::int32_t SpawnSpeeds = 5;
+inline constexpr std::int32_t DishKinds = 4;
+
+struct TBoxInset {
+    std::int32_t Left, Top, Right, Bottom;
+};
+
+// Hit boxes relative to the sprite's corner; right and bottom are exclusive.
+inline constexpr TBoxInset PlayerBox{3, 5, 28, 28};
+inline constexpr TBoxInset DishBox{3, 3, 28, 28};
+
+} // namespace platterun

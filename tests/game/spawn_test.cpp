@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "game/rules.hpp"
+#include "scripted_random.hpp"
+
+namespace platterun {
+namespace {
+
+using testing::TScriptedRandom;
+
+struct SpawnCase {
+    const char* Name;
+    std::vector<std::int32_t> Draws;
+    TDish Expected;
+};
+
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.Name; }
+
+class SpawnDishTest : public ::testing::TestWithParam<SpawnCase> {};
+
+TEST_P(SpawnDishTest, PlacesPlateFromSevenDraws) {
+    const SpawnCase& c = GetParam();
+    TGame game;
+    game.Dishes.resize(1);
+    TScriptedRandom random(c.Draws);
+    SpawnDish(game, 0, random);
+    EXPECT_EQ(game.Dishes[0], c.Expected);
+    EXPECT_EQ(random.Used(), 7U);
+    EXPECT_EQ(random.Bounds, (std::vector<std::int32_t>{2, 480, 5, 2, 480, 5, 4}));
+}
+
+// Plates start wholly outside the field: -32 ... -271 on the near sides, 480 ... 719 on the far.
+INSTANTIATE_TEST_SUITE_P(
+    Draws, SpawnDishTest,
+    ::testing::Values(SpawnCase{"AllLowest", {0, 0, 0, 0, 0, 0, 0}, {-32, -32, 1, 1, 0}},
+                      SpawnCase{"AllHighest", {1, 479, 4, 1, 479, 4, 3}, {719, 719, -5, -5, 3}},
+                      SpawnCase{"RightThenTop", {1, 479, 4, 0, 0, 0, 2}, {719, -32, -5, 1, 2}},
+                      SpawnCase{"DeepestLeft", {0, 479, 2, 1, 1, 3, 1}, {-271, 480, 3, -4, 1}},
+                      SpawnCase{"OddDepthTruncates", {0, 3, 0, 0, 5, 0, 0}, {-33, -34, 1, 1, 0}}),
+    [](const auto& test) { return test.param.Name; });
+
+TEST(SpawnDish, LeavesEveryOtherPlateUntouched) {
+    TGame game;
+    game.Dishes = {{1, 2, 3, 4, 0}, {5, 6, 7, 8, 1}, {9, 10, 11, 12, 2}};
+    const TGame before = game;
+    TScriptedRandom random({1, 10, 1, 0, 20, 2, 3});
+    SpawnDish(game, 1, random);
+    EXPECT_EQ(game.Dishes[0], before.Dishes[0]);
+    EXPECT_EQ(game.Dishes[2], before.Dishes[2]);
+    EXPECT_EQ(game.Dishes[1], (TDish{485, -42, -2, 3, 3}));
+}
+
+} // namespace
+} // namespace platterun
