@@ -34,7 +34,9 @@ struct MoveCase {
     std::int32_t ExpectedX, ExpectedY;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class PlayerMovement : public ::testing::TestWithParam<MoveCase> {};
 
@@ -72,7 +74,9 @@ struct ExitCase {
     bool Gone;
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class PlateLeaving : public ::testing::TestWithParam<ExitCase> {};
 
@@ -96,19 +100,18 @@ TEST_P(PlateLeaving, CountsOnlyWhenOutOnBothAxesInItsDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PlateLeaving,
-    ::testing::Values(
-        ExitCase{"RightAtEdgeStays", {480, 481, 40, 40, 0}, false},
-        ExitCase{"RightPastEdgeGoes", {481, 481, 40, 40, 0}, true},
-        ExitCase{"LeftStillShowingStays", {-1, -1, -40, -40, 0}, false},
-        ExitCase{"LeftAtMinus32Stays", {-32, -33, -40, -40, 0}, false},
-        ExitCase{"LeftWhollyOutGoes", {-33, -33, -40, -40, 0}, true},
-        ExitCase{"TopAtMinus32Stays", {-33, -32, -40, -40, 0}, false},
-        ExitCase{"DownLeftGoes", {-33, 481, -40, 40, 0}, true},
-        ExitCase{"UpRightGoes", {481, -33, 40, -40, 0}, true},
-        ExitCase{"OutHorizontallyOnlyStays", {-40, 100, -40, 40, 0}, false},
-        ExitCase{"OutVerticallyOnlyStays", {100, 500, 40, 40, 0}, false},
-        ExitCase{"OutButHeadingInStays", {-100, -100, 40, 40, 0}, false},
-        ExitCase{"FarSideHeadingInStays", {600, 600, -40, -40, 0}, false}),
+    ::testing::Values(ExitCase{"RightAtEdgeStays", {480, 481, 40, 40, 0}, false},
+                      ExitCase{"RightPastEdgeGoes", {481, 481, 40, 40, 0}, true},
+                      ExitCase{"LeftStillShowingStays", {-1, -1, -40, -40, 0}, false},
+                      ExitCase{"LeftAtMinus32Stays", {-32, -33, -40, -40, 0}, false},
+                      ExitCase{"LeftWhollyOutGoes", {-33, -33, -40, -40, 0}, true},
+                      ExitCase{"TopAtMinus32Stays", {-33, -32, -40, -40, 0}, false},
+                      ExitCase{"DownLeftGoes", {-33, 481, -40, 40, 0}, true},
+                      ExitCase{"UpRightGoes", {481, -33, 40, -40, 0}, true},
+                      ExitCase{"OutHorizontallyOnlyStays", {-40, 100, -40, 40, 0}, false},
+                      ExitCase{"OutVerticallyOnlyStays", {100, 500, 40, 40, 0}, false},
+                      ExitCase{"OutButHeadingInStays", {-100, -100, 40, 40, 0}, false},
+                      ExitCase{"FarSideHeadingInStays", {600, 600, -40, -40, 0}, false}),
     [](const auto& test) { return test.param.Name; });
 
 TEST(PlateLeaving, FliesOnUntilOutOnTheSecondAxisToo) {
@@ -137,7 +140,9 @@ struct SpeedCase {
     std::int32_t StepX, StepY;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SpeedUp : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -167,12 +172,10 @@ TEST(RectsOverlap, SharesAPixelOrNot) {
         bool Overlap;
     };
     const Case cases[] = {
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},
-        {{0, 0, 10, 10}, {9, 9, 10, 10}, true},
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},    {{0, 0, 10, 10}, {9, 9, 10, 10}, true},
         {{0, 0, 10, 10}, {10, 0, 20, 10}, false}, // touching on the right edge
         {{0, 0, 10, 10}, {0, 10, 10, 20}, false}, // touching on the bottom edge
-        {{0, 0, 10, 10}, {-10, -10, 0, 0}, false},
-        {{0, 0, 10, 10}, {2, 2, 2, 8}, false}, // empty
+        {{0, 0, 10, 10}, {-10, -10, 0, 0}, false}, {{0, 0, 10, 10}, {2, 2, 2, 8}, false}, // empty
         {{0, 0, 10, 10}, {2, 2, 1, 8}, false}, // inverted
         {{-5, -5, 5, 5}, {-1, -1, 1, 1}, true},
     };

@@ -14,7 +14,9 @@ struct SpawnCase {
     TDish Expected;
 };
 
-void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SpawnDishTest : public ::testing::TestWithParam<SpawnCase> {};
 

@@ -1,0 +1,82 @@
+#include "render/raster.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platterun {
+
+TRaster::TRaster(std::int32_t width, std::int32_t height)
+    : W(width), H(height),
+      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White) {}
+
+namespace {
+
+struct TSpan {
+    std::int32_t DstX, DstY, SrcX, SrcY, W, H;
+};
+
+// Shrinks the block to the part that lies inside both rasters; W or H <= 0 means nothing is left.
+TSpan Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+           const TRaster& src, std::int32_t sx, std::int32_t sy) {
+    const std::int32_t skipX = std::max({0, -x, -sx});
+    const std::int32_t skipY = std::max({0, -y, -sy});
+    x += skipX;
+    sx += skipX;
+    y += skipY;
+    sy += skipY;
+    w = std::min({w - skipX, dst.Width() - x, src.Width() - sx});
+    h = std::min({h - skipY, dst.Height() - y, src.Height() - sy});
+    return {x, y, sx, sy, w, h};
+}
+
+template <TRop Op> void BlitRows(TRaster& dst, const TRaster& src, const TSpan& s) {
+    const auto count = static_cast<std::size_t>(s.W);
+    for (std::int32_t row = 0; row < s.H; ++row) {
+        TPixel* __restrict out = dst.Row(s.DstY + row) + s.DstX;
+        const TPixel* __restrict in = src.Row(s.SrcY + row) + s.SrcX;
+        if constexpr (Op == TRop::Copy) {
+            std::memcpy(out, in, count * sizeof(TPixel));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if constexpr (Op == TRop::Or) {
+                    out[i] |= in[i];
+                } else {
+                    out[i] &= in[i];
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+            const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op) {
+    const TSpan s = Clip(dst, x, y, w, h, src, sx, sy);
+    if (s.W <= 0 || s.H <= 0) {
+        return;
+    }
+    switch (op) {
+    case TRop::Copy:
+        BlitRows<TRop::Copy>(dst, src, s);
+        break;
+    case TRop::Or:
+        BlitRows<TRop::Or>(dst, src, s);
+        break;
+    case TRop::And:
+        BlitRows<TRop::And>(dst, src, s);
+        break;
+    }
+}
+
+void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {
+    const std::int32_t left = std::max(rect.Left, 0);
+    const std::int32_t top = std::max(rect.Top, 0);
+    const std::int32_t right = std::min(rect.Right, dst.Width());
+    const std::int32_t bottom = std::min(rect.Bottom, dst.Height());
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::fill(dst.Row(y) + left, dst.Row(y) + std::max(left, right), colour);
+    }
+}
+
+} // namespace platterun

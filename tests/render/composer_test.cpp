@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "art_fixture.hpp"
+
+namespace platterun {
+namespace {
+
+class Composer : public testing::ArtFixture {
+  protected:
+    TRaster Frame{FieldSize, FieldSize};
+    TCanvas Canvas{Frame, *Face};
+
+    TRaster Compose(const TGame& game) {
+        ComposeFrame(game, Art(), Canvas);
+        return Frame;
+    }
+};
+
+TGame Scene(TGameState state, std::vector<TDish> dishes) {
+    TGame game;
+    game.GameState = state;
+    game.PlayerX = PlayerStart;
+    game.PlayerY = PlayerStart;
+    game.Dishes = std::move(dishes);
+    return game;
+}
+
+// Pixels of the sprite at (x, y) whose mask is white: where the sprite shows.
+bool Covers(const TRaster& sheet, std::int32_t row, std::int32_t x, std::int32_t y, std::int32_t px,
+            std::int32_t py) {
+    const std::int32_t u = px - x;
+    const std::int32_t v = py - y;
+    return u >= 0 && u < SpriteSize && v >= 0 && v < SpriteSize &&
+           sheet.At(MaskColumn + u, row + v) == White;
+}
+
+TEST_F(Composer, FirstFrameOfAGameIsFloorAndPlayerOnly) {
+    const TGame game = Scene(gsPlaying, {{-32, -32, 1, 1, 0}});
+    const TRaster frame = Compose(game);
+    for (std::int32_t y = 0; y < FieldSize; ++y) {
+        for (std::int32_t x = 0; x < FieldSize; ++x) {
+            const TPixel expected = Covers(*Sheet, PlayerRow, PlayerStart, PlayerStart, x, y)
+                                        ? Sheet->At(x - PlayerStart, PlayerRow + y - PlayerStart)
+                                        : Background->At(x, y);
+            ASSERT_EQ(frame.At(x, y), expected) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(Composer, PlatesCoverThePlayerAndLaterPlatesCoverEarlierOnes) {
+    const TGame game = Scene(gsPlaying, {{PlayerStart + 8, PlayerStart, 1, 1, 0},
+                                         {PlayerStart + 16, PlayerStart + 4, 1, 1, 3}});
+    const TRaster frame = Compose(game);
+    const std::int32_t y = PlayerStart + 16;
+    for (std::int32_t x = PlayerStart; x < PlayerStart + 48; ++x) {
+        if (Covers(*Sheet, DishRow(3), PlayerStart + 16, PlayerStart + 4, x, y)) {
+            EXPECT_EQ(frame.At(x, y), Sheet->At(x - PlayerStart - 16, DishRow(3) + 12));
+        } else if (Covers(*Sheet, DishRow(0), PlayerStart + 8, PlayerStart, x, y)) {
+            EXPECT_EQ(frame.At(x, y), Sheet->At(x - PlayerStart - 8, DishRow(0) + 16));
+        }
+    }
+}
+
+TEST_F(Composer, PlatesAtTheEdgesShowOnlyTheirInsidePart) {
+    // A plate's disc spans columns 4 ... 27: at x = -20 only columns 20 ... 27 reach the field.
+    const TRaster frame = Compose(Scene(gsPlaying, {{-20, 100, 1, 1, 2}, {470, 300, 1, 1, 2}}));
+    for (std::int32_t x = 0; x < 12; ++x) {
+        EXPECT_EQ(frame.At(x, 116), Covers(*Sheet, DishRow(2), -20, 100, x, 116)
+                                        ? Sheet->At(x + 20, DishRow(2) + 16)
+                                        : Background->At(x, 116));
+    }
+    for (std::int32_t x = 470; x < FieldSize; ++x) {
+        EXPECT_EQ(frame.At(x, 316), Covers(*Sheet, DishRow(2), 470, 300, x, 316)
+                                        ? Sheet->At(x - 470, DishRow(2) + 16)
+                                        : Background->At(x, 316));
+    }
+    EXPECT_NE(frame.At(475, 316), Background->At(475, 316));
+    EXPECT_EQ(frame.At(12, 116), Background->At(12, 116));
+}
+
+TEST_F(Composer, SameStateGivesSamePixelsAndStateIsUntouched) {
+    const TGame game = Scene(gsGameOver, {{200, 200, 40, 40, 1}, {-10, 30, -40, 40, 2}});
+    const TGame before = game;
+    const TRaster first = Compose(game);
+    const TRaster second = Compose(game);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(game, before);
+}
+
+TEST_F(Composer, TitleScreenIsWhiteWithTwoCentredBlackTexts) {
+    const TRaster frame = Compose(Scene(gsTitle, {}));
+    // Ink of each text: its columns and rows of non-white pixels.
+    struct TInk {
+        std::int32_t Left = FieldSize, Right = -1, Top = FieldSize, Bottom = -1;
+    } large, small;
+    for (std::int32_t y = 0; y < FieldSize; ++y) {
+        for (std::int32_t x = 0; x < FieldSize; ++x) {
+            const TPixel p = frame.At(x, y);
+            if (p == White) {
+                continue;
+            }
+            ASSERT_TRUE(Red(p) == Green(p) && Green(p) == Blue(p)) << "grey ink only";
+            TInk& ink = y < SmallTextTop ? large : small;
+            ink = {std::min(ink.Left, x), std::max(ink.Right, x), std::min(ink.Top, y),
+                   std::max(ink.Bottom, y)};
+        }
+    }
+    EXPECT_GE(large.Top, LargeTextTop);
+    EXPECT_LT(large.Bottom, SmallTextTop);
+    EXPECT_GE(small.Top, SmallTextTop);
+    EXPECT_LT(small.Bottom, SmallTextTop + 20);
+    // Ink is centred on x = 240 within a few pixels of side bearing.
+    EXPECT_NEAR((large.Left + large.Right) / 2.0, TextCentreX, 3.0);
+    EXPECT_NEAR((small.Left + small.Right) / 2.0, TextCentreX, 3.0);
+    // Both texts reach from a capital's top to a descender: the title at twice the size.
+    const double ratio = (large.Bottom - large.Top + 1.0) / (small.Bottom - small.Top + 1.0);
+    EXPECT_NEAR(ratio, 2.0, 0.3);
+}
+
+TEST_F(Composer, TextCellsStartAtTheCentredCorner) {
+    Canvas.SetFontSize(LargeTextSize);
+    const std::int32_t w = Canvas.TextWidth(TitleText);
+    const TCoverage& cell = Face->Text(TitleText, LargeTextSize);
+    EXPECT_EQ(cell.Width, w);
+    // A 24 pt line box at 96 dpi: a 32 px em plus the face's leading.
+    EXPECT_GE(cell.Height, 32);
+    EXPECT_LE(cell.Height, 48);
+    Canvas.SetBrushColor(Rgb(10, 20, 30));
+    Canvas.TextOut(5, 6, TitleText);
+    EXPECT_EQ(Frame.At(5, 6), Rgb(10, 20, 30));
+    EXPECT_EQ(Frame.At(5 + w - 1, 6 + cell.Height - 1), Rgb(10, 20, 30));
+    EXPECT_EQ(Frame.At(5 + w, 6), White);
+    EXPECT_EQ(Frame.At(4, 6), White);
+    EXPECT_EQ(Frame.At(5, 6 + cell.Height), White);
+}
+
+TEST_F(Composer, GameOverDrawsLettersWithoutABox) {
+    const TGame game = Scene(gsGameOver, {{180, 190, 40, 40, 1}, {300, 236, 40, 40, 3}});
+    TGame playing = game;
+    playing.GameState = gsPlaying;
+    const TRaster scene = Compose(playing);
+    const TRaster frame = Compose(game);
+    const TCoverage& large = Face->Text(GameOverText, LargeTextSize);
+    const TCoverage& small = Face->Text(HintText, SmallTextSize);
+    const std::int32_t largeLeft = TextCentreX - large.Width / 2;
+    const std::int32_t smallLeft = TextCentreX - small.Width / 2;
+    std::int64_t inked = 0;
+    for (std::int32_t y = 0; y < FieldSize; ++y) {
+        for (std::int32_t x = 0; x < FieldSize; ++x) {
+            std::uint8_t alpha = 0;
+            if (x >= largeLeft && x < largeLeft + large.Width && y >= LargeTextTop &&
+                y < LargeTextTop + large.Height) {
+                alpha = large.Alpha[static_cast<std::size_t>((y - LargeTextTop) * large.Width + x -
+                                                             largeLeft)];
+            }
+            if (x >= smallLeft && x < smallLeft + small.Width && y >= SmallTextTop &&
+                y < SmallTextTop + small.Height) {
+                alpha = std::max(alpha, small.Alpha[static_cast<std::size_t>(
+                                            (y - SmallTextTop) * small.Width + x - smallLeft)]);
+            }
+            if (alpha == 0) {
+                ASSERT_EQ(frame.At(x, y), scene.At(x, y)) << "at " << x << ", " << y;
+            } else if (alpha == 255) {
+                ASSERT_EQ(frame.At(x, y), Black) << "at " << x << ", " << y;
+                ++inked;
+            }
+        }
+    }
+    EXPECT_GT(inked, 200);
+}
+
+TEST_F(Composer, TitleAfterGameOverIsPlainWhiteWithItsTexts) {
+    const TRaster fresh = Compose(Scene(gsTitle, {}));
+    Compose(Scene(gsGameOver, {{100, 100, 1, 1, 0}}));
+    const TRaster after = Compose(Scene(gsTitle, {{100, 100, 1, 1, 0}}));
+    EXPECT_EQ(after, fresh);
+}
+
+} // namespace
+} // namespace platterun

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "render/raster.hpp"
+
+namespace platterun {
+namespace {
+
+// A 32 x 32 source whose pixel values name their own column and row.
+TRaster NumberedBlock() {
+    TRaster block(32, 32);
+    for (std::int32_t y = 0; y < 32; ++y) {
+        for (std::int32_t x = 0; x < 32; ++x) {
+            block.Set(x, y, Rgb(1, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
+        }
+    }
+    return block;
+}
+
+struct ClipCase {
+    const char* Name;
+    std::int32_t X, Y;
+    // The part of the destination that the block must cover, right and bottom exclusive.
+    TRect Covered;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BlockClipping : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(BlockClipping, CopiesExactlyThePartInsideTheField) {
+    const ClipCase& c = GetParam();
+    const TRaster block = NumberedBlock();
+    TRaster field(480, 480);
+    BitBlt(field, c.X, c.Y, 32, 32, block, 0, 0, TRop::Copy);
+    std::int64_t covered = 0;
+    for (std::int32_t y = 0; y < 480; ++y) {
+        for (std::int32_t x = 0; x < 480; ++x) {
+            const bool inside = x >= c.Covered.Left && x < c.Covered.Right && y >= c.Covered.Top &&
+                                y < c.Covered.Bottom;
+            const TPixel expected = inside ? block.At(x - c.X, y - c.Y) : White;
+            ASSERT_EQ(field.At(x, y), expected) << "at " << x << ", " << y;
+            covered += inside ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, static_cast<std::int64_t>(c.Covered.Right - c.Covered.Left) *
+                           (c.Covered.Bottom - c.Covered.Top) * (c.Covered.Right > c.Covered.Left));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, BlockClipping,
+    ::testing::Values(ClipCase{"Inside", 100, 200, {100, 200, 132, 232}},
+                      ClipCase{"LeftEdgeShowsRight12Columns", -20, 100, {0, 100, 12, 132}},
+                      ClipCase{"RightEdgeShowsLeft10Columns", 470, 100, {470, 100, 480, 132}},
+                      ClipCase{"TopEdge", 100, -31, {100, 0, 132, 1}},
+                      ClipCase{"BottomEdge", 100, 479, {100, 479, 132, 480}},
+                      ClipCase{"TopLeftCorner", -5, -7, {0, 0, 27, 25}},
+                      ClipCase{"BottomRightCorner", 460, 470, {460, 470, 480, 480}},
+                      ClipCase{"WhollyLeft", -32, 100, {0, 0, 0, 0}},
+                      ClipCase{"WhollyRight", 480, 100, {0, 0, 0, 0}},
+                      ClipCase{"WhollyAbove", 100, -1000, {0, 0, 0, 0}},
+                      ClipCase{"FarOutside", 100000, -100000, {0, 0, 0, 0}}),
+    [](const auto& test) { return test.param.Name; });
+
+TEST(RasterOps, OrAndCopyActOnEachChannelBitwise) {
+    TRaster dst(2, 1);
+    TRaster src(2, 1);
+    dst.Set(0, 0, Rgb(0x0F, 0xF0, 0x33));
+    dst.Set(1, 0, Rgb(0x0F, 0xF0, 0x33));
+    src.Set(0, 0, Rgb(0xF0, 0x0F, 0x55));
+    src.Set(1, 0, Rgb(0xF0, 0x0F, 0x55));
+    BitBlt(dst, 0, 0, 1, 1, src, 0, 0, TRop::Or);
+    BitBlt(dst, 1, 0, 1, 1, src, 1, 0, TRop::And);
+    EXPECT_EQ(dst.At(0, 0), Rgb(0xFF, 0xFF, 0x77));
+    EXPECT_EQ(dst.At(1, 0), Rgb(0x00, 0x00, 0x11));
+    BitBlt(dst, 0, 0, 2, 1, src, 0, 0, TRop::Copy);
+    EXPECT_EQ(dst, src);
+}
+
+TEST(RasterOps, SourceOutsideItsRasterIsSkippedToo) {
+    const TRaster block = NumberedBlock();
+    TRaster dst(64, 64);
+    BitBlt(dst, 0, 0, 32, 32, block, 20, 0, TRop::Copy);
+    EXPECT_EQ(dst.At(11, 0), block.At(31, 0));
+    EXPECT_EQ(dst.At(12, 0), White);
+}
+
+TEST(RasterOps, FillIsClippedAndEmptyRectanglesFillNothing) {
+    TRaster dst(10, 10);
+    FillRect(dst, {-5, -5, 3, 2}, Black);
+    FillRect(dst, {8, 8, 6, 20}, Black);
+    for (std::int32_t y = 0; y < 10; ++y) {
+        for (std::int32_t x = 0; x < 10; ++x) {
+            EXPECT_EQ(dst.At(x, y), x < 3 && y < 2 ? Black : White);
+        }
+    }
+}
+
+TEST(RasterOps, NewRasterIsWhite) {
+    const TRaster raster(3, 2);
+    for (const TPixel p : raster.Data()) {
+        EXPECT_EQ(p, White);
+    }
+}
+
+} // namespace
+} // namespace platterun
