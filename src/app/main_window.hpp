@@ -1,0 +1,59 @@
+// The game's one window: creates its rasters, wires SDL's events to the rules and the composer,
+// and runs the frame clock that ticks the game every 20 ms.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "app/frame_clock.hpp"
+#include "game/rules.hpp"
+#include "render/composer.hpp"
+
+namespace platterun {
+
+// A failure of the window system at start-up; the message carries SDL's own words.
+class TStartupError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class TfrmMain {
+  public:
+    // Creates the window, still hidden, and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face);
+    ~TfrmMain();
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // Shows the window centred and runs until it is closed.
+    void Run();
+
+  private:
+    void FormCreate();
+    void FormClose();
+    void FormPaint();
+    void FormKeyUp(std::uint16_t key);
+    void TimerTimer();
+    void AEIdle();
+
+    void HandleMessages();
+    void HandleEvent(const SDL_Event& event);
+    TKeys ReadKeys() const;
+    void SetCaption(const TCaption& caption);
+
+    TGame& Game;
+    TTextFace& Face;
+    SDL_Window* Window = nullptr;
+    TFrameClock Clock;
+    std::optional<TRandomGenerator> Random;
+    std::optional<TRaster> BackBuffer;
+    std::optional<TRaster> Sheet;
+    std::optional<TRaster> Background;
+    std::optional<TCanvas> Canvas;
+    TCaption Caption = TCaption::Title();
+    bool Closed = false;
+};
+
+} // namespace platterun

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# End-to-end tests of the game in a real window. Usage: cases.sh CASE
+source "$(dirname "$0")/lib.sh"
+
+case_window() {
+    start_x
+    start_game
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 480' <<<"$info" || fail "client width: $info"
+    grep -q 'Height: 480' <<<"$info" || fail "client height: $info"
+    # Centred on the 1024 x 768 screen.
+    grep -q 'Absolute upper-left X:  272' <<<"$info" || fail "not centred: $info"
+    grep -q 'Absolute upper-left Y:  144' <<<"$info" || fail "not centred: $info"
+    xprop -id "$WINDOW" WM_CLASS | grep -q '"io.github.platterun.Platterun"' || fail "window class"
+    xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no icon"
+    # Not resizable: the size hints pin the size.
+    xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 480 by 480' ||
+        fail "resizable: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
+}
+
+case_title_screen() {
+    start_x
+    start_game
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen"
+}
+
+case_start() {
+    start_x
+    start_game
+    start_playing
+    # Plates start out of sight and stand still for their first ticks: only the waiter shows.
+    shot "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
+    [ -n "${SHOTS:-}" ] && cp "$WORK/start.ppm" "$SHOTS/start.ppm"
+    return 0
+}
+
+# Within two seconds of a start no plate can reach the middle rows, so the waiter is safe there.
+case_arrows() {
+    start_x
+    start_game
+    start_playing
+    hold Right 0.3
+    local x y
+    read -r x y <<<"$(player_position)"
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
+    hold Right 1.4
+    read -r x y <<<"$(player_position)"
+    [ "$x" -eq 448 ] || fail "the waiter did not stop at the right edge: $x"
+    hold Up 0.2
+    read -r x y <<<"$(player_position)"
+    [ "$x" -eq 448 ] && [ "$y" -lt 224 ] && [ $(( (224 - y) % 3 )) -eq 0 ] ||
+        fail "Up moved the waiter to $x $y"
+}
+
+# Stand still until a plate hits; the frozen scene repaints after an unmap; Space back to title.
+case_game_over() {
+    start_x
+    start_game
+    start_playing
+    local over=""
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        if "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null; then
+            over=yes
+            break
+        fi
+        sleep 0.25
+    done
+    [ -n "$over" ] || fail "no plate hit the waiter in 150 s"
+    local final
+    final=$(caption)
+    grep -Eqx 'Platterun:[0-9]+' <<<"$final" || fail "game-over caption '$final'"
+    sleep 0.2
+    shot "$WORK/before.ppm"
+    [ -n "${SHOTS:-}" ] && cp "$WORK/before.ppm" "$SHOTS/game-over.ppm"
+    xdotool windowunmap --sync "$WINDOW"
+    sleep 0.3
+    xdotool windowmap --sync "$WINDOW"
+    xdotool windowfocus --sync "$WINDOW"
+    sleep 0.3
+    shot "$WORK/after.ppm"
+    cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the re-mapped window shows another frame"
+    [ "$(caption)" = "$final" ] || fail "the caption changed on the game-over screen"
+
+    # Holding Space does nothing; releasing it returns to the title screen.
+    press space
+    sleep 0.3
+    [ "$(caption)" = "$final" ] || fail "Space down left the game-over screen"
+    release space
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title after a game"
+}
+
+# Closing through the window system, or by a signal, ends the game with 0 in every state.
+case_close() {
+    start_x
+    local round how
+    for round in $(seq 8); do
+        for how in close TERM INT; do
+            start_game
+            wait_caption 'Platterun'
+            if [ $(( round % 2 )) -eq 0 ]; then
+                start_playing
+                sleep 0.$(( round * 7 % 10 ))
+            fi
+            case $how in
+                close) "$X_CLOSE" "$WINDOW" ;;
+                *) kill -"$how" "$GAME_PID" ;;
+            esac
+            wait_game "round $round, $how"
+            [ "$EXIT_CODE" -eq 0 ] || fail "round $round, $how: exit code $EXIT_CODE"
+            [ -s "$WORK/game.err" ] && fail "round $round, $how: the game wrote to stderr"
+        done
+    done
+    return 0
+}
+
+case_no_display() {
+    local code=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PLATTERUN" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code without a display"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q 'no display' "$WORK/err" ||
+        fail "message: $(cat "$WORK/err")"
+}
+
+case_no_font() {
+    start_x
+    local code=0
+    FONTCONFIG_FILE="$NO_FONTS_CONF" "$PLATTERUN" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code without a Japanese font"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q 'fonts-ipafont-gothic' "$WORK/err" ||
+        fail "message: $(cat "$WORK/err")"
+}
+
+case_command_line() {
+    local code=0
+    "$PLATTERUN" --help >"$WORK/out" || fail "--help failed"
+    grep -q '^Usage: platterun' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+    "$PLATTERUN" --version | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version"
+    "$PLATTERUN" --level=2 2>"$WORK/err" >/dev/null || code=$?
+    [ "$code" -eq 2 ] || fail "unknown option exit code $code"
+    grep -q '^Usage: platterun' "$WORK/err" || fail "unknown option: $(cat "$WORK/err")"
+}
+
+"case_$1"

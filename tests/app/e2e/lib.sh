@@ -1,0 +1,104 @@
+# Helpers for the tests that run the real game under its own Xvfb: start the server and the game,
+# find the window, read its caption, press keys and take screenshots of the client area.
+# Expects PLATTERUN, FRAME_CHECK and X_CLOSE to name the programs.
+
+set -u
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+WINDOW=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$WORK/game.err" ] && sed 's/^/game stderr: /' "$WORK/game.err" >&2
+    exit 1
+}
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A server on a display number that it picks itself, so that tests can run side by side.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$WORK/display")"
+}
+
+# A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
+start_game() {
+    env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WINDOW=""
+    for _ in $(seq 200); do
+        WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && break
+        sleep 0.05
+    done
+    [ -n "$WINDOW" ] || fail "the game's window did not appear"
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+}
+
+# Waits at most 10 s for the game to end and sets EXIT_CODE to its exit code.
+wait_game() {
+    for _ in $(seq 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end (${1:-})"
+    wait "$GAME_PID"
+    EXIT_CODE=$?
+    GAME_PID=""
+}
+
+caption() {
+    xprop -id "$WINDOW" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Waits up to $2 seconds (default 5) for the caption to match the extended regular expression $1.
+wait_caption() {
+    local tries=$(( ${2:-5} * 20 ))
+    for _ in $(seq "$tries"); do
+        caption | grep -Eqx "$1" && return 0
+        sleep 0.05
+    done
+    fail "caption is '$(caption)', expected /$1/"
+}
+
+# The client area as a binary PPM.
+shot() {
+    import -window "$WINDOW" -depth 8 "ppm:$1" || fail "cannot take a screenshot"
+}
+
+press() { xdotool keydown "$1"; }
+release() { xdotool keyup "$1"; }
+tap() {
+    xdotool keydown "$1"
+    sleep 0.05
+    xdotool keyup "$1"
+}
+
+# Holds a key for $2 seconds.
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+player_position() {
+    shot "$WORK/where.ppm"
+    "$FRAME_CHECK" player "$WORK/where.ppm" || fail "the waiter is not where a frame shows it"
+}
+
+start_playing() {
+    tap space
+    wait_caption 'Platterun:0'
+}

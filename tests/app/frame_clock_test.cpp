@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "app/frame_clock.hpp"
+#include "game/random.hpp"
+
+namespace platterun {
+namespace {
+
+constexpr std::uint32_t Wrap = std::numeric_limits<std::uint32_t>::max();
+
+TEST(FrameClock, FirstReadingTicksAtOnceAndThenEvery20Ms) {
+    TFrameClock clock(100);
+    EXPECT_TRUE(clock.TakeTick(100));
+    EXPECT_FALSE(clock.TakeTick(119));
+    EXPECT_EQ(clock.UntilDue(119), 1U);
+    EXPECT_TRUE(clock.TakeTick(120));
+    // A late tick is not made up: the next one is 20 ms after the late reading.
+    EXPECT_TRUE(clock.TakeTick(175));
+    EXPECT_FALSE(clock.TakeTick(194));
+    EXPECT_TRUE(clock.TakeTick(195));
+}
+
+TEST(FrameClock, ElapsedTimeIsTakenAcrossTheWrap) {
+    TFrameClock clock(Wrap - 100);
+    ASSERT_TRUE(clock.TakeTick(Wrap - 5)); // 6 ms before the wrap
+    EXPECT_FALSE(clock.TakeTick(5));       // 11 ms later, past zero
+    EXPECT_EQ(clock.UntilDue(5), 9U);
+    EXPECT_TRUE(clock.TakeTick(14));
+    EXPECT_EQ(clock.LastTick(), 14U);
+}
+
+TEST(FrameClock, TimerFiresEveryTwoSecondsFromStartUpAndNeverQueues) {
+    TFrameClock clock(1000);
+    EXPECT_FALSE(clock.TakeTimer(2999));
+    EXPECT_TRUE(clock.TakeTimer(3000));
+    EXPECT_FALSE(clock.TakeTimer(3000));
+    EXPECT_TRUE(clock.TakeTimer(5001)); // late, but keeps its phase
+    EXPECT_FALSE(clock.TakeTimer(6999));
+    EXPECT_TRUE(clock.TakeTimer(7000));
+    // A loop held up for several periods gets one event, then a fresh period.
+    EXPECT_TRUE(clock.TakeTimer(15500));
+    EXPECT_FALSE(clock.TakeTimer(17499));
+    EXPECT_TRUE(clock.TakeTimer(17500));
+}
+
+TEST(FrameClock, SleepEndsAtTheSoonerOfTickAndTimer) {
+    TFrameClock clock(0);
+    ASSERT_TRUE(clock.TakeTick(1990));
+    EXPECT_EQ(clock.UntilDue(1990), 10U); // the timer at 2000 comes first
+    EXPECT_EQ(clock.UntilDue(2000), 0U);
+    ASSERT_TRUE(clock.TakeTimer(2000));
+    EXPECT_EQ(clock.UntilDue(2000), 10U);
+    EXPECT_EQ(clock.UntilDue(2030), 0U);
+}
+
+// A loop that sleeps as the clock says, oversleeping now and then like a real kernel, started
+// just before the clock wraps: ticks keep a 20 ms beat, never shorter, and the timer neither
+// skips nor doubles an event across the wrap.
+TEST(FrameClock, SleepingLoopKeepsTheBeatAcrossTheWrap) {
+    const std::uint32_t start = Wrap - 30000;
+    TFrameClock clock(start);
+    TRandomGenerator jitter(3);
+    std::uint32_t now = start;
+    std::vector<std::uint32_t> ticks;
+    std::vector<std::uint32_t> timers;
+    constexpr std::uint32_t Duration = 60000;
+    while (now - start < Duration) {
+        if (clock.TakeTimer(now)) {
+            timers.push_back(now);
+        }
+        if (clock.TakeTick(now)) {
+            ticks.push_back(now);
+            now += static_cast<std::uint32_t>(jitter.RandomBelow(3)); // the tick's own work
+            continue;
+        }
+        now += clock.UntilDue(now) + (jitter.RandomBelow(10) == 0 ? 1U : 0U);
+    }
+    ASSERT_GT(ticks.size(), 2U);
+    double total = 0;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        const std::uint32_t interval = ticks[i] - ticks[i - 1];
+        ASSERT_GE(interval, TickInterval);
+        ASSERT_LE(interval, TickInterval + 3);
+        total += interval;
+    }
+    EXPECT_LT(total / static_cast<double>(ticks.size() - 1), 20.0 * 1.1);
+    // Events at 2 s, 4 s ... 58 s after start-up.
+    ASSERT_EQ(timers.size(), Duration / TimerInterval - 1);
+    for (std::size_t i = 1; i < timers.size(); ++i) {
+        const std::uint32_t interval = timers[i] - timers[i - 1];
+        EXPECT_GE(interval, TimerInterval - 3);
+        EXPECT_LE(interval, TimerInterval + 3);
+    }
+}
+
+} // namespace
+} // namespace platterun
