@@ -1,8 +1,11 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "app/build_info.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
 
@@ -13,6 +16,10 @@ namespace {
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
+// The loop sleeps to within this many milliseconds of its deadline, then naps in short steps,
+// so that a tick starts just after the millisecond clock reaches it.
+constexpr std::uint32_t FinalApproachMs = 1;
+constexpr std::chrono::microseconds Nap{200};
 
 std::uint16_t VirtualKey(SDL_Scancode scancode) {
     return scancode == SDL_SCANCODE_SPACE ? VkSpace : 0;
@@ -42,6 +49,12 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock
         throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window);
+    if constexpr (MeasureLoop) {
+        Stats.emplace();
+        if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
+            CrowdedStart = static_cast<std::int32_t>(std::strtol(plates, nullptr, 10));
+        }
+    }
     FormCreate();
 }
 
@@ -56,7 +69,10 @@ void TfrmMain::FormCreate() {
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Background.emplace(BuildBackground(*Sheet));
+    Art.emplace(MakeArt(*Sheet, *Background));
     Canvas.emplace(*BackBuffer, Face);
+    Composer.emplace(*Art, *Canvas);
+    PresentRects.reserve(MaxDamageRects);
 }
 
 void TfrmMain::FormClose() {
@@ -64,7 +80,9 @@ void TfrmMain::FormClose() {
         return;
     }
     Closed = true;
+    Composer.reset();
     Canvas.reset();
+    Art.reset();
     BackBuffer.reset();
     Sheet.reset();
     Background.reset();
@@ -82,15 +100,39 @@ void TfrmMain::AEIdle() {
     if (!Clock.TakeTick(now)) {
         HandleMessages();
         if (!Closed) {
-            // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-            SDL_Delay(Clock.UntilDue(SDL_GetTicks()));
+            Sleep();
         }
         return;
     }
+    if (Stats) {
+        Stats->Ticked(SDL_GetPerformanceCounter());
+    }
+    const TGameState before = Game.GameState;
     if (const auto caption = Tick(Game, ReadKeys(), *Random)) {
         SetCaption(*caption);
     }
+    if (before == gsTitle && Game.GameState == gsPlaying) {
+        Crowd();
+    }
     FormPaint();
+}
+
+// Keys are read only at a tick, so sleeping until the next deadline loses nothing.
+void TfrmMain::Sleep() {
+    const std::uint32_t until = Clock.UntilDue(SDL_GetTicks());
+    if (until > FinalApproachMs) {
+        SDL_Delay(until - FinalApproachMs);
+    } else if (until > 0) {
+        std::this_thread::sleep_for(Nap);
+    }
+}
+
+// Measurement builds can start each game with many plates, to time a crowded floor.
+void TfrmMain::Crowd() {
+    for (std::int32_t i = 1; i < CrowdedStart; ++i) {
+        Game.Dishes.emplace_back();
+        SpawnDish(Game, Game.Dishes.size() - 1, *Random);
+    }
 }
 
 void TfrmMain::HandleMessages() {
@@ -115,7 +157,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             FormClose();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            FormPaint();
+            FormPaint(true);
         }
         break;
     default:
@@ -142,19 +184,41 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     SDL_SetWindowTitle(Window, std::string(caption.View()).c_str());
 }
 
-void TfrmMain::FormPaint() {
+void TfrmMain::FormPaint(bool wholeWindow) {
     if (Closed) {
         return;
     }
-    ComposeFrame(Game, {*Sheet, *Background}, *Canvas);
+    const std::span<const TRect> damage = Composer->Compose(Game);
+    if (wholeWindow || !damage.empty()) {
+        Present(damage, wholeWindow);
+    }
+}
+
+void TfrmMain::Present(std::span<const TRect> damage, bool wholeWindow) {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) {
         return;
     }
-    SDL_ConvertPixels(FieldSize, FieldSize, SDL_PIXELFORMAT_RGB888, BackBuffer->Row(0),
-                      FieldSize * BytesPerPixel, surface->format->format, surface->pixels,
-                      surface->pitch);
-    SDL_UpdateWindowSurface(Window);
+    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
+    // A new surface holds nothing of the earlier frames.
+    const bool whole = wholeWindow || surface != Presented;
+    Presented = surface;
+    const TRect field{0, 0, FieldSize, FieldSize};
+    PresentRects.clear();
+    for (const TRect& r : whole ? std::span<const TRect>(&field, 1) : damage) {
+        auto* out = static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(r.Top) * surface->pitch +
+                    static_cast<std::ptrdiff_t>(r.Left) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.Right - r.Left, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
+                          BackBuffer->Row(r.Top) + r.Left, FieldSize * BytesPerPixel,
+                          surface->format->format, out, surface->pitch);
+        PresentRects.push_back({r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top});
+    }
+    SDL_UpdateWindowSurfaceRects(Window, PresentRects.data(),
+                                 static_cast<int>(PresentRects.size()));
+    if (Stats) {
+        Stats->Presented(from, SDL_GetPerformanceCounter());
+    }
 }
 
 void TfrmMain::FormKeyUp(std::uint16_t key) {

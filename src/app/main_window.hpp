@@ -8,8 +8,11 @@
 #include <stdexcept>
 
 #include "app/frame_clock.hpp"
+#include "app/loop_stats.hpp"
 #include "game/rules.hpp"
-#include "render/composer.hpp"
+#include <vector>
+
+#include "render/frame_composer.hpp"
 
 namespace platterun {
 
@@ -33,7 +36,10 @@ class TfrmMain {
   private:
     void FormCreate();
     void FormClose();
-    void FormPaint();
+    // Composes the frame; the whole window is copied when the window system asks for a repaint.
+    void FormPaint(bool wholeWindow = false);
+    void Present(std::span<const TRect> damage, bool wholeWindow);
+    void Sleep();
     void FormKeyUp(std::uint16_t key);
     void TimerTimer();
     void AEIdle();
@@ -42,6 +48,7 @@ class TfrmMain {
     void HandleEvent(const SDL_Event& event);
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
+    void Crowd();
 
     TGame& Game;
     TTextFace& Face;
@@ -51,9 +58,15 @@ class TfrmMain {
     std::optional<TRaster> BackBuffer;
     std::optional<TRaster> Sheet;
     std::optional<TRaster> Background;
+    std::optional<TArt> Art;
     std::optional<TCanvas> Canvas;
+    std::optional<TFrameComposer> Composer;
+    SDL_Surface* Presented = nullptr;
+    std::vector<SDL_Rect> PresentRects;
     TCaption Caption = TCaption::Title();
     bool Closed = false;
+    std::optional<TLoopStats> Stats;
+    std::int32_t CrowdedStart = 0;
 };
 
 } // namespace platterun

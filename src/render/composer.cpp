@@ -1,24 +1,20 @@
 #include "render/composer.hpp"
 
-#include "render/sprite_sheet.hpp"
-
 namespace platterun {
 
 namespace {
 
-// The mask turns the sprite's area white, then the picture's colours are ANDed into it.
-void DrawSprite(TRaster& target, const TRaster& sheet, std::int32_t row, std::int32_t x,
-                std::int32_t y) {
-    BitBlt(target, x, y, SpriteSize, SpriteSize, sheet, MaskColumn, row, TRop::Or);
-    BitBlt(target, x, y, SpriteSize, SpriteSize, sheet, PictureColumn, row, TRop::And);
+// The mask turns the sprite's area white, then the picture's colours are ANDed into it; only the
+// opaque box is touched, since the rest of the cell leaves the frame as it is.
+void DrawSprite(TRaster& target, const TRaster& sheet, std::int32_t row, const TRect& box,
+                std::int32_t x, std::int32_t y) {
+    MaskedBlt(target, x + box.Left, y + box.Top, box.Right - box.Left, box.Bottom - box.Top, sheet,
+              MaskColumn + box.Left, row + box.Top, PictureColumn + box.Left, row + box.Top);
 }
 
 void DrawScene(const TGame& game, const TArt& art, TRaster& target) {
     BitBlt(target, 0, 0, FieldSize, FieldSize, art.Background, 0, 0, TRop::Copy);
-    DrawSprite(target, art.Sheet, PlayerRow, game.PlayerX, game.PlayerY);
-    for (const TDish& dish : game.Dishes) {
-        DrawSprite(target, art.Sheet, DishRow(dish.Kind), dish.X, dish.Y);
-    }
+    DrawSprites(game, art, target);
 }
 
 void DrawCentred(TCanvas& canvas, std::string_view text, std::int32_t top) {
@@ -34,6 +30,14 @@ void DrawTexts(TCanvas& canvas, std::string_view large) {
 }
 
 } // namespace
+
+void DrawSprites(const TGame& game, const TArt& art, TRaster& target) {
+    DrawSprite(target, art.Sheet, PlayerRow, art.Boxes.Player, game.PlayerX, game.PlayerY);
+    for (const TDish& dish : game.Dishes) {
+        DrawSprite(target, art.Sheet, DishRow(dish.Kind),
+                   art.Boxes.Dishes[static_cast<std::size_t>(dish.Kind)], dish.X, dish.Y);
+    }
+}
 
 void ComposeFrame(const TGame& game, const TArt& art, TCanvas& canvas) {
     switch (game.GameState) {

@@ -7,6 +7,7 @@
 #include "game/constants.hpp"
 #include "game/state.hpp"
 #include "render/canvas.hpp"
+#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -24,11 +25,19 @@ inline constexpr std::int32_t TextCentreX = FieldSize / 2;
 inline constexpr std::int32_t LargeTextTop = 200;
 inline constexpr std::int32_t SmallTextTop = 240;
 
-// The rasters a frame is made from; the composer only reads them.
+// What a frame is made from, all prepared at start-up; the composer only reads it.
 struct TArt {
     const TRaster& Sheet;
     const TRaster& Background;
+    TSpriteBoxes Boxes;
 };
+
+inline TArt MakeArt(const TRaster& sheet, const TRaster& background) {
+    return {sheet, background, FindSpriteBoxes(sheet)};
+}
+
+// Draws the waiter, then the plates in list order, over what the raster holds.
+void DrawSprites(const TGame& game, const TArt& art, TRaster& target);
 
 // Draws the whole frame for the state into the canvas's raster. Reads the game, never changes it.
 void ComposeFrame(const TGame& game, const TArt& art, TCanvas& canvas);

@@ -48,7 +48,37 @@ template <TRop Op> void BlitRows(TRaster& dst, const TRaster& src, const TSpan& 
     }
 }
 
+// One row of a sprite; the widest vector unit the processor has is chosen when the program loads.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MaskedRow(TPixel* __restrict out, const TPixel* __restrict mask,
+               const TPixel* __restrict picture, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = (out[i] | mask[i]) & picture[i];
+    }
+}
+
 } // namespace
+
+void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+               const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
+               std::int32_t py) {
+    // Clipping against the mask block and then the picture block shrinks both alike.
+    const std::int32_t skipX = std::max({0, -x, -mx, -px});
+    const std::int32_t skipY = std::max({0, -y, -my, -py});
+    const std::int32_t width = std::min(
+        {w - skipX, dst.Width() - x - skipX, src.Width() - mx - skipX, src.Width() - px - skipX});
+    const std::int32_t height = std::min({h - skipY, dst.Height() - y - skipY,
+                                          src.Height() - my - skipY, src.Height() - py - skipY});
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    for (std::int32_t row = 0; row < height; ++row) {
+        MaskedRow(dst.Row(y + skipY + row) + x + skipX, src.Row(my + skipY + row) + mx + skipX,
+                  src.Row(py + skipY + row) + px + skipX, static_cast<std::size_t>(width));
+    }
+}
 
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
             const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op) {

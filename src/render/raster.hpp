@@ -61,6 +61,12 @@ enum class TRop { Copy, Or, And };
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
             const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op);
 
+// Draws a sprite in one pass: the w x h mask block at (mx, my) of src is ORed in, then the picture
+// block at (px, py) ANDed, exactly as two BitBlt calls would, clipped once to dst and src.
+void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+               const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
+               std::int32_t py);
+
 // Fills the rectangle (right and bottom exclusive), clipped to the raster.
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour);
 

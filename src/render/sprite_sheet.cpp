@@ -1,5 +1,7 @@
 #include "render/sprite_sheet.hpp"
 
+#include <algorithm>
+
 #include "render/xpm.hpp"
 #include "sprites.xpm"
 
@@ -17,6 +19,31 @@ TRaster LoadSheet() {
         }
     }
     return sheet;
+}
+
+namespace {
+
+TRect OpaqueBox(const TRaster& sheet, std::int32_t row) {
+    TRect box{SpriteSize, SpriteSize, 0, 0};
+    for (std::int32_t y = 0; y < SpriteSize; ++y) {
+        for (std::int32_t x = 0; x < SpriteSize; ++x) {
+            if (sheet.At(MaskColumn + x, row + y) == White) {
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TSpriteBoxes FindSpriteBoxes(const TRaster& sheet) {
+    TSpriteBoxes boxes{OpaqueBox(sheet, PlayerRow), {}};
+    for (std::int32_t kind = 0; kind < DishKinds; ++kind) {
+        boxes.Dishes[static_cast<std::size_t>(kind)] = OpaqueBox(sheet, DishRow(kind));
+    }
+    return boxes;
 }
 
 TRaster BuildBackground(const TRaster& sheet) {

@@ -114,13 +114,14 @@ int Run(const std::string& mode, const TRaster& shot) {
     }
     const TRaster sheet = LoadSheet();
     const TRaster background = BuildBackground(sheet);
+    const TArt art = MakeArt(sheet, background);
     TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, face);
     TGame game;
 
     if (mode == "title") {
-        ComposeFrame(game, {sheet, background}, canvas);
+        ComposeFrame(game, art, canvas);
         const TDifference d = Compare(shot, frame);
         std::cout << d.Count << " pixels differ from the title screen\n";
         return d.Count == 0 ? 0 : 1;
@@ -129,7 +130,7 @@ int Run(const std::string& mode, const TRaster& shot) {
         game.GameState = gsPlaying;
         game.PlayerX = PlayerStart;
         game.PlayerY = PlayerStart;
-        ComposeFrame(game, {sheet, background}, canvas);
+        ComposeFrame(game, art, canvas);
         const TDifference d = Compare(shot, frame);
         std::cout << d.Count << " pixels differ from the floor with the waiter at the start\n";
         return d.Count == 0 ? 0 : 1;

@@ -23,7 +23,7 @@ class ArtFixture : public ::testing::Test {
         Sheet.reset();
     }
 
-    static TArt Art() { return {*Sheet, *Background}; }
+    static TArt Art() { return MakeArt(*Sheet, *Background); }
 
     static std::unique_ptr<TRaster> Sheet;
     static std::unique_ptr<TRaster> Background;

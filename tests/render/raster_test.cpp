@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "render/raster.hpp"
 
 namespace platterun {
@@ -76,6 +78,41 @@ TEST(RasterOps, OrAndCopyActOnEachChannelBitwise) {
     EXPECT_EQ(dst.At(1, 0), Rgb(0x00, 0x00, 0x11));
     BitBlt(dst, 0, 0, 2, 1, src, 0, 0, TRop::Copy);
     EXPECT_EQ(dst, src);
+}
+
+// A sheet-like source: a mask column of black and white, a picture column of colours.
+TRaster MaskAndPicture() {
+    TRaster src(64, 32);
+    for (std::int32_t y = 0; y < 32; ++y) {
+        for (std::int32_t x = 0; x < 32; ++x) {
+            const bool opaque = (x * 7 + y * 3) % 5 != 0;
+            src.Set(32 + x, y, opaque ? White : Black);
+            src.Set(x, y,
+                    opaque ? Rgb(static_cast<std::uint32_t>(x * 8), 100,
+                                 static_cast<std::uint32_t>(y * 8))
+                           : White);
+        }
+    }
+    return src;
+}
+
+TEST(RasterOps, MaskedBltEqualsMaskOrThenPictureAnd) {
+    const TRaster src = MaskAndPicture();
+    const TRaster floor = NumberedBlock();
+    for (const auto& [x, y, w, h] : {std::tuple{0, 0, 32, 32},
+                                     {-20, 3, 32, 32},
+                                     {10, -31, 32, 32},
+                                     {20, 25, 32, 32},
+                                     {4, 4, 24, 25},
+                                     {-40, 0, 32, 32},
+                                     {3, 2, 0, 5}}) {
+        TRaster twoPasses = floor;
+        BitBlt(twoPasses, x, y, w, h, src, 32, 0, TRop::Or);
+        BitBlt(twoPasses, x, y, w, h, src, 0, 0, TRop::And);
+        TRaster onePass = floor;
+        MaskedBlt(onePass, x, y, w, h, src, 32, 0, 0, 0);
+        EXPECT_EQ(onePass, twoPasses) << "at " << x << ", " << y;
+    }
 }
 
 TEST(RasterOps, SourceOutsideItsRasterIsSkippedToo) {

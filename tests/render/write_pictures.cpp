@@ -43,6 +43,7 @@ int Run(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     const TRaster sheet = LoadSheet();
     const TRaster background = BuildBackground(sheet);
+    const TArt art = MakeArt(sheet, background);
     TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, face);
@@ -52,7 +53,7 @@ int Run(const std::filesystem::path& folder) {
     for (const auto& [state, name] :
          {std::pair{gsTitle, "title"}, {gsPlaying, "playing"}, {gsGameOver, "game-over"}}) {
         game.GameState = state;
-        ComposeFrame(game, {sheet, background}, canvas);
+        ComposeFrame(game, art, canvas);
         written = WritePpm(frame, folder / (std::string(name) + ".ppm")) && written;
     }
     if (!written) {
