@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks that every file is where a desktop expects it.
+# Usage: check_install.sh BUILD-FOLDER APP-ID
+set -u
+build=$1
+id=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
+
+status=0
+expect() {
+    [ -f "$prefix/$1" ] || { echo "missing: $1"; status=1; }
+}
+expect bin/platterun
+expect "share/applications/$id.desktop"
+expect "share/metainfo/$id.metainfo.xml"
+expect share/man/man6/platterun.6
+expect "share/icons/hicolor/scalable/apps/$id.svg"
+for size in 16 32 48 64 128 256; do
+    png="share/icons/hicolor/${size}x${size}/apps/$id.png"
+    expect "$png"
+    [ -f "$prefix/$png" ] && [ "$(identify -format '%wx%h' "$prefix/$png")" = "${size}x${size}" ] ||
+        { echo "wrong size: $png"; status=1; }
+done
+[ -x "$prefix/bin/platterun" ] && "$prefix/bin/platterun" --version >/dev/null ||
+    { echo "the installed game does not run"; status=1; }
+
+# The desktop entry names the window class the game sets, and the icon that is installed.
+entry="$prefix/share/applications/$id.desktop"
+grep -qx "StartupWMClass=$id" "$entry" || { echo "StartupWMClass is not $id"; status=1; }
+grep -qx "Icon=$id" "$entry" || { echo "Icon is not $id"; status=1; }
+exit $status

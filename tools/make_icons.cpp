@@ -1,0 +1,133 @@
+// Writes the desktop icons from the smiley's shape: PNGs in the hicolor sizes and one SVG.
+// Usage: make_icons OUTPUT-FOLDER APP-ID
+#include <zlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/icon.hpp"
+#include "smiley.hpp"
+
+namespace platterun {
+namespace {
+
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+void PutBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((v >> static_cast<unsigned>(shift)) & 0xFFU));
+    }
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+    PutBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    PutBigEndian(png,
+                 static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                  static_cast<uInt>(body.size()))));
+}
+
+// An 8-bit RGBA PNG, each row unfiltered, compressed by zlib.
+std::string EncodePng(const TIcon& icon) {
+    std::string raw;
+    for (int y = 0; y < icon.Size; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < icon.Size; ++x) {
+            const std::uint32_t p = icon.Argb[static_cast<std::size_t>(y * icon.Size + x)];
+            for (const unsigned shift : {16U, 8U, 0U, 24U}) {
+                raw.push_back(static_cast<char>((p >> shift) & 0xFFU));
+            }
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+              Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+
+    std::string header;
+    PutBigEndian(header, static_cast<std::uint32_t>(icon.Size));
+    PutBigEndian(header, static_cast<std::uint32_t>(icon.Size));
+    header += std::string{8, 6, 0, 0, 0}; // 8 bits, RGBA, deflate, no filter, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
+std::string Hex(const smiley::TColour& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
+    return text;
+}
+
+// The same shape on a 256-unit canvas; the outline is a stroke centred inside the disc's edge.
+std::string Svg() {
+    using namespace smiley;
+    constexpr double Side = 256;
+    const auto at = [](double degrees, char axis) {
+        const double radians = degrees * std::numbers::pi / 180.0;
+        return Side * (axis == 'x' ? CentreX + SmileRadius * std::cos(radians)
+                                   : CentreY + SmileRadius * std::sin(radians));
+    };
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+           "viewBox=\"0 0 256 256\">\n"
+        << "  <circle cx=\"" << Side * CentreX << "\" cy=\"" << Side * CentreY << "\" r=\""
+        << Side * (Radius - OutlineWidth / 2) << "\" fill=\"" << Hex(Face) << "\" stroke=\""
+        << Hex(Ink) << "\" stroke-width=\"" << Side * OutlineWidth << "\"/>\n";
+    for (const double eyeX : {CentreX - EyeOffsetX, CentreX + EyeOffsetX}) {
+        svg << "  <ellipse cx=\"" << Side * eyeX << "\" cy=\"" << Side * EyeY << "\" rx=\""
+            << Side * EyeRadiusX << "\" ry=\"" << Side * EyeRadiusY << "\" fill=\"" << Hex(Ink)
+            << "\"/>\n";
+    }
+    svg << "  <path d=\"M " << at(SmileFromDegrees, 'x') << ' ' << at(SmileFromDegrees, 'y')
+        << " A " << Side * SmileRadius << ' ' << Side * SmileRadius << " 0 0 1 "
+        << at(SmileToDegrees, 'x') << ' ' << at(SmileToDegrees, 'y') << "\" fill=\"none\" stroke=\""
+        << Hex(Ink) << "\" stroke-width=\"" << Side * SmileWidth
+        << "\" stroke-linecap=\"round\"/>\n"
+        << "</svg>\n";
+    return svg.str();
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+} // namespace platterun
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make_icons OUTPUT-FOLDER APP-ID\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const std::string id = argv[2];
+    bool written = true;
+    for (const int size : platterun::IconSizes) {
+        const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
+        written = platterun::Write(folder / dimensions / "apps" / (id + ".png"),
+                                   platterun::EncodePng(platterun::DrawIcon(size))) &&
+                  written;
+    }
+    written =
+        platterun::Write(folder / "scalable" / "apps" / (id + ".svg"), platterun::Svg()) && written;
+    if (!written) {
+        std::cerr << "make_icons: cannot write into " << folder << '\n';
+        return 1;
+    }
+    return 0;
+}
