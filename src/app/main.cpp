@@ -30,6 +30,8 @@ class TVideo {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw TStartupError(std::string("cannot start SDL: ") + SDL_GetError());
         }
+        // Gamepads are welcome but not needed: the game plays on without them.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ~TVideo() { SDL_Quit(); }
     TVideo(const TVideo&) = delete;

@@ -153,6 +153,15 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
         FormKeyUp(VirtualKey(event.key.keysym.scancode));
         break;
+    case SDL_CONTROLLERBUTTONUP:
+        if (IsSpaceButton(event.cbutton.button)) {
+            FormKeyUp(VkSpace);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        Pads.HandleEvent(event);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             FormClose();
@@ -166,14 +175,16 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
 }
 
 TKeys TfrmMain::ReadKeys() const {
-    // Keys held while another window has the focus are not the player's.
+    // Keys and buttons held while another window has the focus are not the player's.
     if (SDL_GetKeyboardFocus() != Window) {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    return {state[SDL_SCANCODE_SPACE] != 0, state[SDL_SCANCODE_LEFT] != 0,
-            state[SDL_SCANCODE_RIGHT] != 0, state[SDL_SCANCODE_UP] != 0,
-            state[SDL_SCANCODE_DOWN] != 0};
+    const TKeys pads = Pads.Held();
+    return {state[SDL_SCANCODE_SPACE] != 0 || pads.Space,
+            state[SDL_SCANCODE_LEFT] != 0 || pads.Left,
+            state[SDL_SCANCODE_RIGHT] != 0 || pads.Right, state[SDL_SCANCODE_UP] != 0 || pads.Up,
+            state[SDL_SCANCODE_DOWN] != 0 || pads.Down};
 }
 
 void TfrmMain::SetCaption(const TCaption& caption) {

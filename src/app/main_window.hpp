@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/frame_clock.hpp"
+#include "app/gamepad.hpp"
 #include "app/loop_stats.hpp"
 #include "game/rules.hpp"
 #include <vector>
@@ -54,6 +55,7 @@ class TfrmMain {
     TTextFace& Face;
     SDL_Window* Window = nullptr;
     TFrameClock Clock;
+    TGamepads Pads;
     std::optional<TRandomGenerator> Random;
     std::optional<TRaster> BackBuffer;
     std::optional<TRaster> Sheet;

@@ -1,0 +1,77 @@
+#include "app/gamepad.hpp"
+
+#include <algorithm>
+
+namespace platterun {
+
+namespace {
+
+TPadState Read(SDL_GameController* pad) {
+    const auto down = [pad](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    return {down(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+            down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+            down(SDL_CONTROLLER_BUTTON_DPAD_UP),
+            down(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+            SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+            SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
+            down(SDL_CONTROLLER_BUTTON_A),
+            down(SDL_CONTROLLER_BUTTON_START)};
+}
+
+TKeys Either(const TKeys& a, const TKeys& b) {
+    return {a.Space || b.Space, a.Left || b.Left, a.Right || b.Right, a.Up || b.Up,
+            a.Down || b.Down};
+}
+
+} // namespace
+
+TKeys PadKeys(const TPadState& pad) {
+    return {pad.South || pad.Start, pad.DpadLeft || pad.StickX <= -StickDeadZone,
+            pad.DpadRight || pad.StickX >= StickDeadZone,
+            pad.DpadUp || pad.StickY <= -StickDeadZone,
+            pad.DpadDown || pad.StickY >= StickDeadZone};
+}
+
+bool IsSpaceButton(std::uint8_t button) {
+    return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_START;
+}
+
+TGamepads::~TGamepads() {
+    for (SDL_GameController* pad : Open) {
+        SDL_GameControllerClose(pad);
+    }
+}
+
+void TGamepads::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+            // A controller already open (SDL reports those present at start-up too) stays once.
+            if (std::find(Open.begin(), Open.end(), pad) == Open.end()) {
+                Open.push_back(pad);
+            } else {
+                SDL_GameControllerClose(pad);
+            }
+        }
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        const auto gone = std::find_if(Open.begin(), Open.end(), [&](SDL_GameController* pad) {
+            return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) ==
+                   event.cdevice.which;
+        });
+        if (gone != Open.end()) {
+            SDL_GameControllerClose(*gone);
+            Open.erase(gone);
+        }
+    }
+}
+
+TKeys TGamepads::Held() const {
+    TKeys keys;
+    for (SDL_GameController* pad : Open) {
+        keys = Either(keys, PadKeys(Read(pad)));
+    }
+    return keys;
+}
+
+} // namespace platterun

@@ -1,0 +1,45 @@
+// Gamepads as a second keyboard: the d-pad and the left stick act as the arrows, A (south) and
+// Start as Space. Controllers plugged in or pulled out while the game runs are picked up or
+// dropped.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/state.hpp"
+
+namespace platterun {
+
+// How far the stick must lean, of SDL's 32767, before it counts as a direction.
+inline constexpr std::int16_t StickDeadZone = 12000;
+
+struct TPadState {
+    bool DpadLeft = false, DpadRight = false, DpadUp = false, DpadDown = false;
+    std::int16_t StickX = 0, StickY = 0;
+    bool South = false, Start = false;
+};
+
+TKeys PadKeys(const TPadState& pad);
+
+// Whether a controller button is one that acts as Space.
+bool IsSpaceButton(std::uint8_t button);
+
+class TGamepads {
+  public:
+    TGamepads() = default;
+    ~TGamepads();
+    TGamepads(const TGamepads&) = delete;
+    TGamepads& operator=(const TGamepads&) = delete;
+
+    // Opens or closes controllers on SDL's device events; other events are ignored.
+    void HandleEvent(const SDL_Event& event);
+    // What every open controller holds down, together.
+    TKeys Held() const;
+
+  private:
+    std::vector<SDL_GameController*> Open;
+};
+
+} // namespace platterun

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/gamepad.hpp"
+
+namespace platterun {
+namespace {
+
+TEST(PadKeys, DpadAndStickActAsArrowsAndSouthOrStartAsSpace) {
+    const std::pair<TPadState, TKeys> cases[] = {
+        {{}, {}},
+        {{.DpadLeft = true}, {.Left = true}},
+        {{.DpadRight = true, .DpadDown = true}, {.Right = true, .Down = true}},
+        {{.StickX = -StickDeadZone}, {.Left = true}},
+        {{.StickX = -StickDeadZone + 1}, {}},
+        {{.StickX = 32767, .StickY = -32768}, {.Right = true, .Up = true}},
+        {{.StickY = StickDeadZone - 1}, {}},
+        {{.StickY = StickDeadZone}, {.Down = true}},
+        {{.South = true}, {.Space = true}},
+        {{.Start = true}, {.Space = true}},
+        {{.DpadLeft = true, .StickX = 32767}, {.Left = true, .Right = true}},
+    };
+    for (const auto& [pad, keys] : cases) {
+        EXPECT_EQ(PadKeys(pad), keys);
+    }
+    EXPECT_TRUE(IsSpaceButton(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(IsSpaceButton(SDL_CONTROLLER_BUTTON_START));
+    EXPECT_FALSE(IsSpaceButton(SDL_CONTROLLER_BUTTON_B));
+}
+
+// A virtual controller needs no device and no display.
+class VirtualPad : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
+
+    int Attach() {
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        return index;
+    }
+
+    void Pump() {
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            Pads.HandleEvent(event);
+        }
+    }
+
+    SDL_Joystick* Device(int index) {
+        // The controller that TGamepads opened shares the joystick with this handle.
+        return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    }
+
+    TGamepads Pads;
+};
+
+TEST_F(VirtualPad, PluggedInControllerDrivesTheKeysAndPullingItOutDropsIt) {
+    const int index = Attach();
+    Pump();
+    SDL_Joystick* device = Device(index);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(Pads.Held(), TKeys{});
+
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(device, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    Pump();
+    EXPECT_EQ(Pads.Held(), (TKeys{.Space = true, .Right = true, .Up = true}));
+
+    SDL_JoystickSetVirtualAxis(device, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    Pump();
+    EXPECT_EQ(Pads.Held(), (TKeys{.Up = true}));
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Pump();
+    EXPECT_EQ(Pads.Held(), TKeys{});
+}
+
+TEST_F(VirtualPad, ReleasingAOrStartIsSeenAsAButtonUpEvent) {
+    const int index = Attach();
+    Pump();
+    SDL_Joystick* device = Device(index);
+    ASSERT_NE(device, nullptr);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 1);
+    Pump();
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_GameControllerUpdate();
+    bool released = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        released = released ||
+                   (event.type == SDL_CONTROLLERBUTTONUP && IsSpaceButton(event.cbutton.button));
+    }
+    EXPECT_TRUE(released);
+    SDL_JoystickDetachVirtual(index);
+}
+
+} // namespace
+} // namespace platterun
