@@ -72,7 +72,8 @@ void TfrmMain::FormCreate() {
     Art.emplace(MakeArt(*Sheet, *Background));
     Canvas.emplace(*BackBuffer, Face);
     Composer.emplace(*Art, *Canvas);
-    PresentRects.reserve(MaxDamageRects);
+    Presenter.emplace(Window, Face);
+    Presenter->SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -80,6 +81,7 @@ void TfrmMain::FormClose() {
         return;
     }
     Closed = true;
+    Presenter.reset();
     Composer.reset();
     Canvas.reset();
     Art.reset();
@@ -150,6 +152,13 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
         FormClose();
         break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                                      (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                                       (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            ToggleFullscreen();
+        }
+        break;
     case SDL_KEYUP:
         FormKeyUp(VirtualKey(event.key.keysym.scancode));
         break;
@@ -166,6 +175,9 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             FormClose();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            FormPaint(true);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Presenter->Invalidate();
             FormPaint(true);
         }
         break;
@@ -193,6 +205,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window, std::string(caption.View()).c_str());
+    Presenter->SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
@@ -200,36 +213,19 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         return;
     }
     const std::span<const TRect> damage = Composer->Compose(Game);
-    if (wholeWindow || !damage.empty()) {
-        Present(damage, wholeWindow);
+    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
+        const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
+        Presenter->Present(*BackBuffer, damage, wholeWindow);
+        if (Stats) {
+            Stats->Presented(from, SDL_GetPerformanceCounter());
+        }
     }
 }
 
-void TfrmMain::Present(std::span<const TRect> damage, bool wholeWindow) {
-    SDL_Surface* surface = SDL_GetWindowSurface(Window);
-    if (surface == nullptr) {
-        return;
-    }
-    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
-    // A new surface holds nothing of the earlier frames.
-    const bool whole = wholeWindow || surface != Presented;
-    Presented = surface;
-    const TRect field{0, 0, FieldSize, FieldSize};
-    PresentRects.clear();
-    for (const TRect& r : whole ? std::span<const TRect>(&field, 1) : damage) {
-        auto* out = static_cast<std::uint8_t*>(surface->pixels) +
-                    static_cast<std::ptrdiff_t>(r.Top) * surface->pitch +
-                    static_cast<std::ptrdiff_t>(r.Left) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(r.Right - r.Left, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
-                          BackBuffer->Row(r.Top) + r.Left, FieldSize * BytesPerPixel,
-                          surface->format->format, out, surface->pitch);
-        PresentRects.push_back({r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top});
-    }
-    SDL_UpdateWindowSurfaceRects(Window, PresentRects.data(),
-                                 static_cast<int>(PresentRects.size()));
-    if (Stats) {
-        Stats->Presented(from, SDL_GetPerformanceCounter());
-    }
+void TfrmMain::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Presenter->Invalidate();
 }
 
 void TfrmMain::FormKeyUp(std::uint16_t key) {

@@ -10,9 +10,8 @@
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_stats.hpp"
+#include "app/presenter.hpp"
 #include "game/rules.hpp"
-#include <vector>
-
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -39,7 +38,7 @@ class TfrmMain {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
-    void Present(std::span<const TRect> damage, bool wholeWindow);
+    void ToggleFullscreen();
     void Sleep();
     void FormKeyUp(std::uint16_t key);
     void TimerTimer();
@@ -63,8 +62,7 @@ class TfrmMain {
     std::optional<TArt> Art;
     std::optional<TCanvas> Canvas;
     std::optional<TFrameComposer> Composer;
-    SDL_Surface* Presented = nullptr;
-    std::vector<SDL_Rect> PresentRects;
+    std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
     bool Closed = false;
     std::optional<TLoopStats> Stats;

@@ -14,6 +14,8 @@ namespace platterun {
 
 struct TRect {
     std::int32_t Left, Top, Right, Bottom;
+
+    bool operator==(const TRect&) const = default;
 };
 
 // The window caption a tick asks for, held without the heap so that ticks never allocate.

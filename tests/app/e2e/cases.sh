@@ -124,6 +124,47 @@ case_close() {
     return 0
 }
 
+# F11 shows the field at twice its size in the middle of a 1920 x 1080 screen, black around it
+# and the caption in the margin; Alt+Enter brings the window back as it was.
+case_fullscreen() {
+    start_x 1920x1080
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    local before
+    before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
+    tap F11
+    for _ in $(seq 100); do
+        xwininfo -id "$WINDOW" | grep -q 'Width: 1920' && break
+        sleep 0.05
+    done
+    xwininfo -id "$WINDOW" | grep -q 'Height: 1080' || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    sleep 0.5
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage -sample 50% -depth 8 "ppm:$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" || fail "the field is not the title screen at 2x"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    convert "$WORK/field.ppm" -scale 200% -depth 8 "ppm:$WORK/back.ppm"
+    [ "$(compare -metric AE "$WORK/crop.ppm" "$WORK/back.ppm" null: 2>&1)" = "0" ] ||
+        fail "the field is not scaled by whole pixels"
+    local margins
+    margins=$(convert "$WORK/screen.ppm" -crop 480x1000+0+80 +repage -format '%[max]' info:)
+    [ "$margins" = "0" ] || fail "the margin below the caption is not black ($margins)"
+    convert "$WORK/screen.ppm" -crop 320x48+16+16 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no caption in the margin"
+
+    tap alt+Return
+    for _ in $(seq 100); do
+        xwininfo -id "$WINDOW" | grep -q 'Width: 480' && break
+        sleep 0.05
+    done
+    sleep 0.5
+    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+        fail "the window did not come back as it was"
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
+}
+
 case_no_display() {
     local code=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PLATTERUN" 2>"$WORK/err" || code=$?

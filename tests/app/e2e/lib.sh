@@ -5,6 +5,7 @@
 set -u
 WORK=$(mktemp -d)
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 WINDOW=""
 
@@ -16,14 +17,16 @@ fail() {
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 # A server on a display number that it picks itself, so that tests can run side by side.
+# $1 is the screen size, 1024x768 unless given.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -34,6 +37,17 @@ start_x() {
 }
 
 # A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
+# A window manager, for what only a window manager does (full screen).
+start_wm() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "the window manager did not start"
+}
+
 start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
@@ -71,6 +85,11 @@ wait_caption() {
         sleep 0.05
     done
     fail "caption is '$(caption)', expected /$1/"
+}
+
+# The whole screen as a binary PPM.
+screen_shot() {
+    import -window root -depth 8 "ppm:$1" || fail "cannot take a screenshot"
 }
 
 # The client area as a binary PPM.

@@ -1,0 +1,130 @@
+#include "app/presenter.hpp"
+
+#include <algorithm>
+
+#include "render/composer.hpp"
+#include "render/frame_composer.hpp"
+
+namespace platterun {
+
+namespace {
+
+constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
+// The caption stands this far from the screen's top-left corner, in the game's large type.
+constexpr std::int32_t LabelInset = 16;
+// Wide enough for "Platterun:" and any score.
+constexpr std::int32_t LabelWidth = 320;
+constexpr std::int32_t LabelHeight = 48;
+constexpr int LabelTextSize = LargeTextSize;
+// Room for the changed rectangles, the whole screen and the caption.
+constexpr std::size_t MaxRects = MaxDamageRects + 2;
+
+SDL_Rect ToSdl(const TRect& r) {
+    return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+}
+
+} // namespace
+
+TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
+    : Window(window), Face(face), Label(LabelWidth, LabelHeight), LabelCanvas(Label, face) {
+    Rects.reserve(MaxRects);
+}
+
+void TPresenter::SetCaption(std::string_view caption) {
+    Caption = caption;
+    LabelStale = true;
+}
+
+void TPresenter::Relayout(SDL_Surface* surface) {
+    Surface = surface;
+    Layout = FitField(surface->w, surface->h);
+    ScaledRow.assign(static_cast<std::size_t>(FieldSize * Layout.Scale), Black);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Stale = false;
+    LabelStale = true;
+}
+
+// One rectangle of the field, each pixel repeated Scale times across and down.
+void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r) {
+    const std::int32_t s = Layout.Scale;
+    const std::int32_t width = (r.Right - r.Left) * s;
+    Rects.push_back(ToSdl({Layout.Field.Left + r.Left * s, Layout.Field.Top + r.Top * s,
+                           Layout.Field.Left + r.Right * s, Layout.Field.Top + r.Bottom * s}));
+    const auto target = [&](std::int32_t y) {
+        return static_cast<std::uint8_t*>(surface->pixels) +
+               static_cast<std::ptrdiff_t>(Layout.Field.Top + y) * surface->pitch +
+               static_cast<std::ptrdiff_t>(Layout.Field.Left + r.Left * s) *
+                   surface->format->BytesPerPixel;
+    };
+    if (s == 1) {
+        SDL_ConvertPixels(width, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
+                          frame.Row(r.Top) + r.Left, FieldSize * BytesPerPixel,
+                          surface->format->format, target(r.Top), surface->pitch);
+        return;
+    }
+    for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+        const TPixel* in = frame.Row(y) + r.Left;
+        for (std::int32_t x = 0; x < width; ++x) {
+            ScaledRow[static_cast<std::size_t>(x)] = in[x / s];
+        }
+        for (std::int32_t k = 0; k < s; ++k) {
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
+                              width * BytesPerPixel, surface->format->format, target(y * s + k),
+                              surface->pitch);
+        }
+    }
+}
+
+// The caption in white on the black margin, when the margin has room for it.
+void TPresenter::DrawLabel(SDL_Surface* surface) {
+    LabelStale = false;
+    if (Layout.Field.Left < LabelWidth + LabelInset &&
+        Layout.Field.Top < LabelHeight + LabelInset) {
+        return;
+    }
+    LabelCanvas.SetBrushColor(Black);
+    LabelCanvas.FillRect({0, 0, LabelWidth, LabelHeight});
+    LabelCanvas.SetFontColor(White);
+    LabelCanvas.SetFontSize(LabelTextSize);
+    // Letter by letter, so that each score needs no text of its own in the face's cache.
+    std::int32_t x = 0;
+    for (std::size_t i = 0; i < Caption.size(); ++i) {
+        const std::string_view letter(Caption.data() + i, 1);
+        LabelCanvas.TextOut(x, 0, letter);
+        x += LabelCanvas.TextWidth(letter);
+    }
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<std::ptrdiff_t>(LabelInset) * surface->pitch +
+                static_cast<std::ptrdiff_t>(LabelInset) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(LabelWidth, LabelHeight, SDL_PIXELFORMAT_RGB888, Label.Row(0),
+                      LabelWidth * BytesPerPixel, surface->format->format, out, surface->pitch);
+    Rects.push_back(
+        ToSdl({LabelInset, LabelInset, LabelInset + LabelWidth, LabelInset + LabelHeight}));
+}
+
+void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (surface == nullptr) {
+        return;
+    }
+    Rects.clear();
+    const bool relayout = Stale || surface != Surface;
+    if (relayout) {
+        Relayout(surface);
+    }
+    const TRect field{0, 0, FieldSize, FieldSize};
+    for (const TRect& r : relayout || wholeWindow ? std::span<const TRect>(&field, 1) : damage) {
+        Copy(surface, frame, r);
+    }
+    if (LabelStale) {
+        DrawLabel(surface);
+    }
+    if (relayout) {
+        Rects.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+    }
+    if (!Rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(Window, Rects.data(), static_cast<int>(Rects.size()));
+    }
+}
+
+} // namespace platterun

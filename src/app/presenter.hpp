@@ -1,0 +1,47 @@
+// Puts the back buffer on the window's surface: only the rectangles that changed, scaled by a
+// whole factor and letterboxed when the window is larger than the field (full screen), with the
+// caption shown in the margin, where no title bar is visible.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/letterbox.hpp"
+#include "render/canvas.hpp"
+
+namespace platterun {
+
+class TPresenter {
+  public:
+    TPresenter(SDL_Window* window, TTextFace& face);
+
+    // The next present repaints the whole window, margins included.
+    void Invalidate() { Stale = true; }
+    void SetCaption(std::string_view caption);
+    // Whether the screen lags behind even where the frame did not change.
+    bool Pending() const { return Stale || LabelStale; }
+    void Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow);
+
+  private:
+    void Relayout(SDL_Surface* surface);
+    void Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r);
+    void DrawLabel(SDL_Surface* surface);
+
+    SDL_Window* Window;
+    TTextFace& Face;
+    SDL_Surface* Surface = nullptr;
+    bool Stale = true;
+    TLetterbox Layout;
+    std::vector<TPixel> ScaledRow;
+    std::vector<SDL_Rect> Rects;
+    TRaster Label;
+    TCanvas LabelCanvas;
+    std::string Caption;
+    bool LabelStale = true;
+};
+
+} // namespace platterun
