@@ -7,6 +7,7 @@
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
+#include "app/display_loss.hpp"
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
 #include "render/font_lookup.hpp"
@@ -32,6 +33,7 @@ class TVideo {
         }
         // Gamepads are welcome but not needed: the game plays on without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        ReportLostDisplay();
     }
     ~TVideo() { SDL_Quit(); }
     TVideo(const TVideo&) = delete;

@@ -165,6 +165,70 @@ case_fullscreen() {
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
 }
 
+# The X server stops while a game runs: the game says so and ends, neither hanging nor spinning.
+case_display_gone() {
+    start_x
+    start_game
+    start_playing
+    sleep 0.3
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    wait_game "display gone"
+    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE when the display went away"
+    [ "$(cat "$WORK/game.err")" = "platterun: lost the connection to the display" ] ||
+        fail "message: $(cat "$WORK/game.err")"
+}
+
+# Arrows held while the focus moves to another window do nothing, and do not stick after it.
+case_focus() {
+    start_x
+    start_wm
+    # Another window to take the focus: a second game, left on its title screen.
+    env --default-signal=INT "$PLATTERUN" 2>/dev/null &
+    local other_pid=$! other=""
+    for _ in $(seq 200); do
+        other=$(xdotool search --onlyvisible --pid "$other_pid" 2>/dev/null | head -n 1)
+        [ -n "$other" ] && break
+        sleep 0.05
+    done
+    [ -n "$other" ] || fail "the second window did not appear"
+    start_game
+    start_playing
+    local x y x2 y2
+    press Right
+    sleep 0.2
+    xdotool windowfocus --sync "$other"
+    sleep 0.2
+    read -r x y <<<"$(player_position)"
+    sleep 0.3
+    read -r x2 y2 <<<"$(player_position)"
+    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
+    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
+    release Right
+    xdotool windowfocus --sync "$WINDOW"
+    sleep 0.3
+    read -r x2 y2 <<<"$(player_position)"
+    [ "$x2" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x2"
+    kill "$other_pid"
+}
+
+# A signal on the game-over screen ends the game as cleanly as on the other two.
+case_game_over_signal() {
+    start_x
+    start_game
+    start_playing
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && break
+        sleep 0.25
+    done
+    "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null || fail "no plate hit the waiter"
+    kill -INT "$GAME_PID"
+    wait_game "game over, INT"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIGINT on the game-over screen"
+}
+
 case_no_display() {
     local code=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PLATTERUN" 2>"$WORK/err" || code=$?
