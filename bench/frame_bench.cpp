@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "render/composer.hpp"
+#include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 #include "render/sprite_sheet.hpp"
 #include "scene.hpp"
@@ -14,13 +14,6 @@ namespace platterun::bench {
 namespace {
 
 constexpr std::size_t FrameBytes = sizeof(TPixel) * FieldSize * FieldSize;
-
-struct TArtSet {
-    TRaster Sheet = LoadSheet();
-    TRaster Background = BuildBackground(Sheet);
-    TTextFace Face{FindJapaneseFont(GameTexts), TextSizes, GameTexts};
-    TArt Composer = MakeArt(Sheet, Background);
-};
 
 TArtSet& Art() {
     static TArtSet art;
@@ -44,7 +37,7 @@ void BM_Compose(benchmark::State& state) {
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, Art().Face);
     for (auto _ : state) {
-        ComposeFrame(game, Art().Composer, canvas);
+        ComposeFrame(game, Art().Art, canvas);
         benchmark::ClobberMemory();
     }
 }
@@ -61,7 +54,7 @@ void BM_ComposeChanged(benchmark::State& state) {
     }
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, Art().Face);
-    TFrameComposer composer(Art().Composer, canvas);
+    TFrameComposer composer(Art().Art, canvas);
     bool flip = false;
     for (auto _ : state) {
         benchmark::DoNotOptimize(composer.Compose(flip ? odd : even).size());
@@ -144,7 +137,7 @@ void BM_SdlBlitCompose(benchmark::State& state) {
     TSdlScene sdl;
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, Art().Face);
-    ComposeFrame(game, Art().Composer, canvas);
+    ComposeFrame(game, Art().Art, canvas);
     sdl.Compose(game);
     if (!sdl.Equals(frame)) {
         state.SkipWithError("SDL's frame differs from the game's");

@@ -11,8 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "render/composer.hpp"
-#include "render/sprite_sheet.hpp"
+#include "render/art_set.hpp"
 
 namespace platterun {
 namespace {
@@ -112,10 +111,10 @@ int Run(const std::string& mode, const TRaster& shot) {
                   << ", not the field\n";
         return 1;
     }
-    const TRaster sheet = LoadSheet();
-    const TRaster background = BuildBackground(sheet);
-    const TArt art = MakeArt(sheet, background);
-    TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
+    TArtSet loaded;
+    const TRaster& sheet = loaded.Sheet;
+    const TArt& art = loaded.Art;
+    TTextFace& face = loaded.Face;
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, face);
     TGame game;

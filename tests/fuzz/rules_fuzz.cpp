@@ -8,8 +8,8 @@
 
 #include "game/constants.hpp"
 #include "game/rules.hpp"
+#include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 namespace {
@@ -32,13 +32,6 @@ class TByteRandom final : public TRandomSource {
     const std::uint8_t* Data;
     std::size_t Size;
     std::size_t Next = 0;
-};
-
-struct TArtSet {
-    TRaster Sheet = LoadSheet();
-    TRaster Background = BuildBackground(Sheet);
-    TTextFace Face{FindJapaneseFont(GameTexts), TextSizes, GameTexts};
-    TArt Art = MakeArt(Sheet, Background);
 };
 
 void Check(bool promise) {

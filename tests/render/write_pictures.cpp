@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "render/composer.hpp"
+#include "render/art_set.hpp"
 #include "render/ppm.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 namespace {
@@ -41,19 +40,16 @@ TGame MidGame() {
 
 int Run(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    const TRaster sheet = LoadSheet();
-    const TRaster background = BuildBackground(sheet);
-    const TArt art = MakeArt(sheet, background);
-    TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
+    TArtSet art;
     TRaster frame(FieldSize, FieldSize);
-    TCanvas canvas(frame, face);
+    TCanvas canvas(frame, art.Face);
 
-    bool written = WritePpm(ContactSheet(sheet), folder / "sprites.ppm", ContactScale);
+    bool written = WritePpm(ContactSheet(art.Sheet), folder / "sprites.ppm", ContactScale);
     TGame game = MidGame();
     for (const auto& [state, name] :
          {std::pair{gsTitle, "title"}, {gsPlaying, "playing"}, {gsGameOver, "game-over"}}) {
         game.GameState = state;
-        ComposeFrame(game, art, canvas);
+        ComposeFrame(game, art.Art, canvas);
         written = WritePpm(frame, folder / (std::string(name) + ".ppm")) && written;
     }
     if (!written) {

@@ -186,13 +186,8 @@ case_focus() {
     start_wm
     # Another window to take the focus: a second game, left on its title screen.
     env --default-signal=INT "$PLATTERUN" 2>/dev/null &
-    local other_pid=$! other=""
-    for _ in $(seq 200); do
-        other=$(xdotool search --onlyvisible --pid "$other_pid" 2>/dev/null | head -n 1)
-        [ -n "$other" ] && break
-        sleep 0.05
-    done
-    [ -n "$other" ] || fail "the second window did not appear"
+    local other_pid=$! other
+    other=$(window_of "$other_pid") || exit 1
     start_game
     start_playing
     local x y x2 y2

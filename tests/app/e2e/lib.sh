@@ -48,16 +48,22 @@ start_wm() {
     fail "the window manager did not start"
 }
 
+# Prints the window of process $1 once it is shown, waiting at most 10 s.
+window_of() {
+    local window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || fail "the window of process $1 did not appear"
+    echo "$window"
+}
+
 start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
-    WINDOW=""
-    for _ in $(seq 200); do
-        WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
-        [ -n "$WINDOW" ] && break
-        sleep 0.05
-    done
-    [ -n "$WINDOW" ] || fail "the game's window did not appear"
+    WINDOW=$(window_of "$GAME_PID") || exit 1
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 }
 
