@@ -98,6 +98,13 @@ case_game_over() {
     sleep 0.2
     shot "$WORK/title.ppm"
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title after a game"
+
+    # A whole session ends cleanly; under the sanitizers a leak report would fail it here.
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a game"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a whole session"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    return 0
 }
 
 # Closing through the window system, or by a signal, ends the game with 0 in every state.
@@ -211,17 +218,20 @@ case_focus() {
 # A signal on the game-over screen ends the game as cleanly as on the other two.
 case_game_over_signal() {
     start_x
-    start_game
-    start_playing
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && break
-        sleep 0.25
+    local signal
+    for signal in INT TERM; do
+        start_game
+        start_playing
+        for _ in $(seq 600); do
+            shot "$WORK/frame.ppm"
+            "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && break
+            sleep 0.25
+        done
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null || fail "no plate hit the waiter"
+        kill -"$signal" "$GAME_PID"
+        wait_game "game over, $signal"
+        [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on the game-over screen"
     done
-    "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null || fail "no plate hit the waiter"
-    kill -INT "$GAME_PID"
-    wait_game "game over, INT"
-    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIGINT on the game-over screen"
 }
 
 case_no_display() {
