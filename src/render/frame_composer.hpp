@@ -15,7 +15,9 @@ inline constexpr std::size_t MaxDamageRects = 128;
 
 class TFrameComposer {
   public:
-    TFrameComposer(const TArt& art, TCanvas& canvas) : Art(art), Canvas(canvas) {}
+    TFrameComposer(const TArt& art, TCanvas& canvas) : Art(art), Canvas(canvas) {
+        Damage.reserve(MaxDamageRects);
+    }
 
     // Brings the back buffer up to date with the game and returns the rectangles that changed,
     // clipped to the field: at most MaxDamageRects, the whole field, or none.
