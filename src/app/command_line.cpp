@@ -6,7 +6,7 @@ TCommand ParseCommandLine(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
         return TCommand::Play;
     }
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    if (arguments.size() == 1 && arguments[0] == "--help") {
         return TCommand::Help;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {

@@ -13,7 +13,7 @@ TEST(CommandLine, TakesOnlyHelpAndVersion) {
     const std::pair<Args, TCommand> cases[] = {
         {{}, TCommand::Play},
         {{"--help"}, TCommand::Help},
-        {{"-h"}, TCommand::Help},
+        {{"-h"}, TCommand::Misuse},
         {{"--version"}, TCommand::Version},
         {{"--fullscreen"}, TCommand::Misuse},
         {{"--help", "--version"}, TCommand::Misuse},
