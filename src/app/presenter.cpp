@@ -119,7 +119,8 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     if (LabelStale) {
         DrawLabel(surface);
     }
-    if (relayout) {
+    // The margins live only on the surface; a window that lost its contents needs them too.
+    if (relayout || wholeWindow) {
         Rects.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     }
     if (!Rects.empty()) {
