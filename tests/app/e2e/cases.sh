@@ -234,6 +234,35 @@ case_game_over_signal() {
     done
 }
 
+# A screen too small for the field: full screen shows black instead of drawing past the surface,
+# the game goes on, and the window comes back whole.
+case_fullscreen_small() {
+    start_x 400x300
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    tap F11
+    for _ in $(seq 100); do
+        xwininfo -id "$WINDOW" | grep -q 'Width: 400' && break
+        sleep 0.05
+    done
+    xwininfo -id "$WINDOW" | grep -q 'Height: 300' || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+    screen_shot "$WORK/screen.ppm"
+    [ "$(convert "$WORK/screen.ppm" -format '%[max]' info:)" = "0" ] ||
+        fail "the small full screen is not black"
+    tap F11
+    for _ in $(seq 100); do
+        xwininfo -id "$WINDOW" | grep -q 'Width: 480' && break
+        sleep 0.05
+    done
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a small full screen"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
 case_no_display() {
     local code=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PLATTERUN" 2>"$WORK/err" || code=$?
