@@ -18,7 +18,7 @@ inline constexpr double Radius = 0.47;
 inline constexpr double OutlineWidth = 0.07;
 
 // Two upright oval eyes, mirrored about the centre line.
-inline constexpr double EyeOffsetX = 0.15;
+inline constexpr double EyeOffsetX = 0.125;
 inline constexpr double EyeY = 0.37;
 inline constexpr double EyeRadiusX = 0.065;
 inline constexpr double EyeRadiusY = 0.12;

@@ -13,6 +13,10 @@ using namespace smiley;
 
 // Samples per pixel on each axis: enough for smooth edges at 16 px without blurring the ink.
 constexpr int Supersampling = 5;
+// Up to this size a pixel is all ink or all face, so that eyes and smile stay crisp; a pixel
+// counts as ink once this share of its painted samples is ink. Only the disc's rim is smoothed.
+constexpr int CrispIconSize = 24;
+constexpr double CrispInkShare = 0.4;
 
 enum class TPaint { None, Face, Ink };
 
@@ -73,6 +77,11 @@ TIcon DrawIcon(int size) {
             const int covered = face + ink;
             if (covered == 0) {
                 continue;
+            }
+            if (size <= CrispIconSize) {
+                const bool inked = ink >= CrispInkShare * covered;
+                ink = inked ? covered : 0;
+                face = inked ? 0 : covered;
             }
             // Colour is the mean of the painted samples; alpha is how much of the pixel they cover.
             const auto channel = [&](unsigned char f, unsigned char i) {
