@@ -141,10 +141,7 @@ case_fullscreen() {
     local before
     before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
     tap F11
-    for _ in $(seq 100); do
-        xwininfo -id "$WINDOW" | grep -q 'Width: 1920' && break
-        sleep 0.05
-    done
+    wait_width 1920
     xwininfo -id "$WINDOW" | grep -q 'Height: 1080' || fail "not full screen: $(xwininfo -id "$WINDOW")"
     sleep 0.5
     screen_shot "$WORK/screen.ppm"
@@ -161,10 +158,7 @@ case_fullscreen() {
         fail "no caption in the margin"
 
     tap alt+Return
-    for _ in $(seq 100); do
-        xwininfo -id "$WINDOW" | grep -q 'Width: 480' && break
-        sleep 0.05
-    done
+    wait_width 480
     sleep 0.5
     [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
         fail "the window did not come back as it was"
@@ -242,10 +236,7 @@ case_fullscreen_small() {
     start_game
     wait_caption 'Platterun'
     tap F11
-    for _ in $(seq 100); do
-        xwininfo -id "$WINDOW" | grep -q 'Width: 400' && break
-        sleep 0.05
-    done
+    wait_width 400
     xwininfo -id "$WINDOW" | grep -q 'Height: 300' || fail "not full screen: $(xwininfo -id "$WINDOW")"
     start_playing
     sleep 0.3
@@ -254,10 +245,7 @@ case_fullscreen_small() {
     [ "$(convert "$WORK/screen.ppm" -format '%[max]' info:)" = "0" ] ||
         fail "the small full screen is not black"
     tap F11
-    for _ in $(seq 100); do
-        xwininfo -id "$WINDOW" | grep -q 'Width: 480' && break
-        sleep 0.05
-    done
+    wait_width 480
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a small full screen"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"

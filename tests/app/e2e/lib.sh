@@ -93,6 +93,15 @@ wait_caption() {
     fail "caption is '$(caption)', expected /$1/"
 }
 
+# Waits up to 5 s for the game's window to become $1 pixels wide (a window manager resizes late).
+wait_width() {
+    for _ in $(seq 100); do
+        xwininfo -id "$WINDOW" | grep -q "Width: $1\$" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # The whole screen as a binary PPM.
 screen_shot() {
     import -window root -depth 8 "ppm:$1" || fail "cannot take a screenshot"
