@@ -20,12 +20,12 @@ TPadState Read(SDL_GameController* pad) {
             down(SDL_CONTROLLER_BUTTON_START)};
 }
 
+} // namespace
+
 TKeys Either(const TKeys& a, const TKeys& b) {
     return {a.Space || b.Space, a.Left || b.Left, a.Right || b.Right, a.Up || b.Up,
             a.Down || b.Down};
 }
-
-} // namespace
 
 TKeys PadKeys(const TPadState& pad) {
     return {pad.South || pad.Start, pad.DpadLeft || pad.StickX <= -StickDeadZone,

@@ -23,6 +23,9 @@ struct TPadState {
 
 TKeys PadKeys(const TPadState& pad);
 
+// A key is down when it is down on either device.
+TKeys Either(const TKeys& a, const TKeys& b);
+
 // Whether a controller button is one that acts as Space.
 bool IsSpaceButton(std::uint8_t button);
 

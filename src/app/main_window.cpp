@@ -192,11 +192,10 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys pads = Pads.Held();
-    return {state[SDL_SCANCODE_SPACE] != 0 || pads.Space,
-            state[SDL_SCANCODE_LEFT] != 0 || pads.Left,
-            state[SDL_SCANCODE_RIGHT] != 0 || pads.Right, state[SDL_SCANCODE_UP] != 0 || pads.Up,
-            state[SDL_SCANCODE_DOWN] != 0 || pads.Down};
+    const TKeys keyboard{state[SDL_SCANCODE_SPACE] != 0, state[SDL_SCANCODE_LEFT] != 0,
+                         state[SDL_SCANCODE_RIGHT] != 0, state[SDL_SCANCODE_UP] != 0,
+                         state[SDL_SCANCODE_DOWN] != 0};
+    return Either(keyboard, Pads.Held());
 }
 
 void TfrmMain::SetCaption(const TCaption& caption) {

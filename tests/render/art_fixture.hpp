@@ -5,33 +5,26 @@
 
 #include <memory>
 
-#include "render/composer.hpp"
-#include "render/sprite_sheet.hpp"
+#include "render/art_set.hpp"
 
 namespace platterun::testing {
 
 class ArtFixture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        Sheet = std::make_unique<TRaster>(LoadSheet());
-        Background = std::make_unique<TRaster>(BuildBackground(*Sheet));
-        Face = std::make_unique<TTextFace>(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
+        Loaded = std::make_unique<TArtSet>();
+        Sheet = &Loaded->Sheet;
+        Background = &Loaded->Background;
+        Face = &Loaded->Face;
     }
-    static void TearDownTestSuite() {
-        Face.reset();
-        Background.reset();
-        Sheet.reset();
-    }
+    static void TearDownTestSuite() { Loaded.reset(); }
 
-    static TArt Art() { return MakeArt(*Sheet, *Background); }
+    static const TArt& Art() { return Loaded->Art; }
 
-    static std::unique_ptr<TRaster> Sheet;
-    static std::unique_ptr<TRaster> Background;
-    static std::unique_ptr<TTextFace> Face;
+    static inline std::unique_ptr<TArtSet> Loaded;
+    static inline const TRaster* Sheet = nullptr;
+    static inline const TRaster* Background = nullptr;
+    static inline TTextFace* Face = nullptr;
 };
-
-inline std::unique_ptr<TRaster> ArtFixture::Sheet;
-inline std::unique_ptr<TRaster> ArtFixture::Background;
-inline std::unique_ptr<TTextFace> ArtFixture::Face;
 
 } // namespace platterun::testing
