@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "render/composer.hpp"
 #include "render/font_lookup.hpp"
 
@@ -15,18 +13,13 @@ TEST(FontLookup, DecodesTheGameTexts) {
 }
 
 TEST(FontLookup, PrefersIpaPGothic) {
-    if (std::getenv("PLATTERUN_EXPECT_NO_FONT") != nullptr) {
-        GTEST_SKIP() << "fonts are hidden in this run";
-    }
     const TFontFile file = FindJapaneseFont(GameTexts);
     EXPECT_NE(file.Path.find("ipagp"), std::string::npos) << file.Path;
 }
 
-// Run by ctest with fontconfig pointed at an empty font directory.
-TEST(FontLookup, NamesThePackageWhenNoFaceCoversJapanese) {
-    if (std::getenv("PLATTERUN_EXPECT_NO_FONT") == nullptr) {
-        GTEST_SKIP() << "only meaningful with the fonts hidden";
-    }
+// Only meaningful with fontconfig pointed at an empty font directory: ctest runs it that way
+// alone, and leaves it out of the ordinary list.
+TEST(FontLookupWithoutFonts, NamesThePackageWhenNoFaceCoversJapanese) {
     try {
         FindJapaneseFont(GameTexts);
         FAIL() << "a face was found with no fonts installed";

@@ -4,6 +4,11 @@
 
 set -u
 WORK=$(mktemp -d)
+# Whatever the programs under test (the window manager, fontconfig, SDL) keep in a home folder
+# stays in this test's own folder and goes with it.
+export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" XDG_CONFIG_HOME="$WORK/home/.config"
+export XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
@@ -24,9 +29,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A server on a display number that it picks itself, so that tests can run side by side.
-# $1 is the screen size, 1024x768 unless given.
+# $1 is the screen size, 1024x768 unless given. Without -noreset the server resets whenever its
+# last client leaves: a short-lived xprop going away while the game connects then drops the game.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" \
+        >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
