@@ -12,6 +12,7 @@
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
@@ -68,6 +69,7 @@ class TfrmMain : private TLoopHost {
     std::optional<TFrameComposer> Composer;
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
+    TInput Input;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;
