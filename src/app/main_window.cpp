@@ -163,11 +163,15 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             ToggleFullscreen();
         }
         break;
+    // When the focus leaves, SDL lets go of every key held, after it has already taken the
+    // focus away: those releases are the window system's, not the player's.
     case SDL_KEYUP:
-        FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        if (HasFocus()) {
+            FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        }
         break;
     case SDL_CONTROLLERBUTTONUP:
-        if (IsSpaceButton(event.cbutton.button)) {
+        if (HasFocus() && IsSpaceButton(event.cbutton.button)) {
             FormKeyUp(VkSpace);
         }
         break;
@@ -190,9 +194,13 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
     }
 }
 
+bool TfrmMain::HasFocus() const {
+    return SDL_GetKeyboardFocus() == Window;
+}
+
 TKeys TfrmMain::ReadKeys() const {
     // Keys and buttons held while another window has the focus are not the player's.
-    if (SDL_GetKeyboardFocus() != Window) {
+    if (!HasFocus()) {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);

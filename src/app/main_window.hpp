@@ -51,6 +51,7 @@ class TfrmMain : private TLoopHost {
     void TickAndPaint() override;
     void Sleep(std::uint32_t until) override;
     void HandleEvent(const SDL_Event& event);
+    bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
     void Crowd();
