@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <vector>
+#include <span>
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
@@ -63,16 +63,16 @@ int Play() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    switch (ParseCommandLine(arguments)) {
+    const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
+    switch (commandLine.Command) {
     case TCommand::Help:
-        std::cout << UsageText(AppName);
+        std::cout << HelpText();
         return EXIT_SUCCESS;
     case TCommand::Version:
-        std::cout << AppName << ' ' << AppVersion << '\n';
+        std::cout << VersionText();
         return EXIT_SUCCESS;
     case TCommand::Misuse:
-        std::cerr << UsageText(AppName);
+        std::cerr << MisuseText(commandLine.Error);
         return ExitMisuse;
     case TCommand::Play:
         break;

@@ -268,14 +268,24 @@ case_no_font() {
         fail "message: $(cat "$WORK/err")"
 }
 
+# The program answers in the GNU way: usage on stdout, one line of misuse on stderr.
 case_command_line() {
     local code=0
     "$PLATTERUN" --help >"$WORK/out" || fail "--help failed"
-    grep -q '^Usage: platterun' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
-    "$PLATTERUN" --version | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version"
-    "$PLATTERUN" --level=2 2>"$WORK/err" >/dev/null || code=$?
+    head -n 1 "$WORK/out" | grep -qx 'Usage: platterun \[OPTION\]\.\.\.' || fail "--help: $(cat "$WORK/out")"
+    grep -q '^Report bugs to: ' "$WORK/out" || fail "--help names no bug tracker"
+    "$PLATTERUN" --version >"$WORK/out" || fail "--version failed"
+    head -n 1 "$WORK/out" | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version: $(cat "$WORK/out")"
+    grep -q '^Copyright (C) ' "$WORK/out" || fail "--version names no copyright"
+    "$PLATTERUN" --bogus 2>"$WORK/err" >"$WORK/out" || code=$?
     [ "$code" -eq 2 ] || fail "unknown option exit code $code"
-    grep -q '^Usage: platterun' "$WORK/err" || fail "unknown option: $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "unknown option wrote to stdout: $(cat "$WORK/out")"
+    printf '%s\n' "platterun: unrecognized option '--bogus'" \
+        "Try 'platterun --help' for more information." | cmp -s - "$WORK/err" ||
+        fail "unknown option: $(cat "$WORK/err")"
+    code=0
+    "$PLATTERUN" --scale=9 2>"$WORK/err" >/dev/null || code=$?
+    [ "$code" -eq 2 ] || fail "--scale=9 exit code $code: $(cat "$WORK/err")"
 }
 
 "case_$1"
