@@ -49,7 +49,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock
     Window = SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, FieldSize, FieldSize, SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
-        throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
+        throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window);
     if constexpr (MeasureLoop) {

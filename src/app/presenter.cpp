@@ -1,7 +1,9 @@
 #include "app/presenter.hpp"
 
 #include <algorithm>
+#include <string>
 
+#include "app/shell_error.hpp"
 #include "render/composer.hpp"
 #include "render/frame_composer.hpp"
 
@@ -19,6 +21,21 @@ constexpr int LabelTextSize = LargeTextSize;
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
+// The window's surface, where the frame can be drawn; never a silent black window.
+SDL_Surface* DrawableSurface(SDL_Window* window) {
+    SDL_ClearError();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const TPixel black = Black;
+    if (surface != nullptr &&
+        SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB888, &black, BytesPerPixel,
+                          surface->format->format, surface->pixels, surface->pitch) == 0) {
+        return surface;
+    }
+    const std::string reason = SDL_GetError();
+    throw TWindowError("cannot draw in the window: " +
+                       (reason.empty() ? std::string("SDL gave no reason") : reason));
+}
+
 SDL_Rect ToSdl(const TRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
 }
@@ -28,6 +45,7 @@ SDL_Rect ToSdl(const TRect& r) {
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     : Window(window), Face(face), Label(LabelWidth, LabelHeight), LabelCanvas(Label, face) {
     Rects.reserve(MaxRects);
+    DrawableSurface(window);
 }
 
 void TPresenter::SetCaption(std::string_view caption) {
@@ -104,8 +122,8 @@ void TPresenter::DrawLabel(SDL_Surface* surface) {
 
 void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
-    if (surface == nullptr) {
-        return;
+    if (surface != Surface) {
+        surface = DrawableSurface(Window);
     }
     Rects.clear();
     const bool relayout = Stale || surface != Surface;
