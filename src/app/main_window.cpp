@@ -20,6 +20,9 @@ constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // so that a tick starts just after the millisecond clock reaches it.
 constexpr std::uint32_t FinalApproachMs = 1;
 constexpr std::chrono::microseconds Nap{200};
+// Room for the timer events and Space releases of one tick gap, so that recording them does not
+// allocate; a long stall that queues more only grows the list once.
+constexpr std::size_t InputEventsReserved = 16;
 
 std::uint16_t VirtualKey(SDL_Scancode scancode) {
     return scancode == SDL_SCANCODE_SPACE ? VkSpace : 0;
@@ -68,6 +71,7 @@ void TfrmMain::FormCreate() {
     BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
+    Input.Events.reserve(InputEventsReserved);
     Background.emplace(BuildBackground(*Sheet));
     Art.emplace(MakeArt(*Sheet, *Background));
     Canvas.emplace(*BackBuffer, Face);
@@ -77,10 +81,10 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    if (Closed) {
+    if (FormClosed) {
         return;
     }
-    Closed = true;
+    FormClosed = true;
     Presenter.reset();
     Composer.reset();
     Canvas.reset();
@@ -92,36 +96,39 @@ void TfrmMain::FormClose() {
 
 void TfrmMain::Run() {
     SDL_ShowWindow(Window);
-    while (!Closed) {
+    while (!FormClosed) {
         AEIdle();
     }
 }
 
 void TfrmMain::AEIdle() {
-    const std::uint32_t now = SDL_GetTicks();
-    if (!Clock.TakeTick(now)) {
-        HandleMessages();
-        if (!Closed) {
-            Sleep();
-        }
-        return;
-    }
+    LoopPass(Clock, *this);
+}
+
+std::uint32_t TfrmMain::Now() {
+    return SDL_GetTicks();
+}
+
+void TfrmMain::TickAndPaint() {
     if (Stats) {
         Stats->Ticked(SDL_GetPerformanceCounter());
     }
     const TGameState before = Game.GameState;
-    if (const auto caption = Tick(Game, ReadKeys(), *Random)) {
+    Input.Keys = ReadKeys();
+    const auto caption = Advance(Game, Input, *Random);
+    Input.Events.clear();
+    if (caption) {
         SetCaption(*caption);
     }
-    if (before == gsTitle && Game.GameState == gsPlaying) {
+    // A release of Space and a new press can both come before one tick: game over to playing.
+    if (before != gsPlaying && Game.GameState == gsPlaying) {
         Crowd();
     }
     FormPaint();
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-void TfrmMain::Sleep() {
-    const std::uint32_t until = Clock.UntilDue(SDL_GetTicks());
+void TfrmMain::Sleep(std::uint32_t until) {
     if (until > FinalApproachMs) {
         SDL_Delay(until - FinalApproachMs);
     } else if (until > 0) {
@@ -137,13 +144,10 @@ void TfrmMain::Crowd() {
     }
 }
 
-void TfrmMain::HandleMessages() {
+void TfrmMain::HandleEvents() {
     SDL_Event event;
-    while (!Closed && SDL_PollEvent(&event) != 0) {
+    while (!FormClosed && SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
-    }
-    if (!Closed && Clock.TakeTimer(SDL_GetTicks())) {
-        TimerTimer();
     }
 }
 
@@ -208,7 +212,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
-    if (Closed) {
+    if (FormClosed) {
         return;
     }
     const std::span<const TRect> damage = Composer->Compose(Game);
@@ -227,12 +231,13 @@ void TfrmMain::ToggleFullscreen() {
     Presenter->Invalidate();
 }
 
+// Releases and timer events reach the rules with the next tick, in the order they came.
 void TfrmMain::FormKeyUp(std::uint16_t key) {
-    platterun::FormKeyUp(Game, key);
+    Input.KeyUp(key);
 }
 
 void TfrmMain::TimerTimer() {
-    platterun::TimerTimer(Game);
+    Input.Timer();
 }
 
 } // namespace platterun

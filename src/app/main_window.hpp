@@ -9,8 +9,10 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
+#include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
@@ -22,11 +24,11 @@ class TStartupError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class TfrmMain {
+class TfrmMain : private TLoopHost {
   public:
     // Creates the window, still hidden, and runs FormCreate.
     TfrmMain(TGame& game, TTextFace& face);
-    ~TfrmMain();
+    ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
@@ -39,12 +41,15 @@ class TfrmMain {
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
     void ToggleFullscreen();
-    void Sleep();
     void FormKeyUp(std::uint16_t key);
-    void TimerTimer();
+    void TimerTimer() override;
     void AEIdle();
 
-    void HandleMessages();
+    std::uint32_t Now() override;
+    void HandleEvents() override;
+    bool Closed() const override { return FormClosed; }
+    void TickAndPaint() override;
+    void Sleep(std::uint32_t until) override;
     void HandleEvent(const SDL_Event& event);
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
@@ -64,7 +69,8 @@ class TfrmMain {
     std::optional<TFrameComposer> Composer;
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
-    bool Closed = false;
+    TInput Input;
+    bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;
 };
