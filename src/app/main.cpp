@@ -7,6 +7,7 @@
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
+#include "app/desktop_scale.hpp"
 #include "app/display_loss.hpp"
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
@@ -51,7 +52,7 @@ int Play() {
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
         TVideo video;
         TGame game;
-        TfrmMain frmMain(game, face);
+        TfrmMain frmMain(game, face, DesktopWindowScale(std::nullopt));
         frmMain.Run();
     } catch (const std::exception& error) {
         std::cerr << AppName << ": " << error.what() << '\n';

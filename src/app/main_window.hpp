@@ -24,8 +24,9 @@ class TStartupError : public std::runtime_error {
 
 class TfrmMain {
   public:
-    // Creates the window, still hidden, and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face);
+    // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
+    // and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
     ~TfrmMain();
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -38,6 +39,7 @@ class TfrmMain {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
+    bool IsFullscreen() const;
     void ToggleFullscreen();
     void Sleep();
     void FormKeyUp(std::uint16_t key);
