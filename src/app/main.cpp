@@ -3,7 +3,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <vector>
+#include <optional>
+#include <span>
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
@@ -41,7 +42,7 @@ class TVideo {
     TVideo& operator=(const TVideo&) = delete;
 };
 
-int Play() {
+int Play(std::optional<std::int32_t> scaleOption) {
     if (!HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::cerr << AppName << ": no display to open the window on (DISPLAY and "
                   << "WAYLAND_DISPLAY are both unset)\n";
@@ -52,7 +53,13 @@ int Play() {
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
         TVideo video;
         TGame game;
-        TfrmMain frmMain(game, face, DesktopWindowScale(std::nullopt));
+        const std::int32_t scale = DesktopWindowScale(scaleOption);
+        if (scaleOption && scale < *scaleOption) {
+            std::cerr << AppName << ": --scale=" << *scaleOption
+                      << " would make the window larger than the screen; using --scale=" << scale
+                      << '\n';
+        }
+        TfrmMain frmMain(game, face, scale);
         frmMain.Run();
     } catch (const std::exception& error) {
         std::cerr << AppName << ": " << error.what() << '\n';
@@ -64,19 +71,19 @@ int Play() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    switch (ParseCommandLine(arguments)) {
+    const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
+    switch (commandLine.Command) {
     case TCommand::Help:
-        std::cout << UsageText(AppName);
+        std::cout << HelpText();
         return EXIT_SUCCESS;
     case TCommand::Version:
-        std::cout << AppName << ' ' << AppVersion << '\n';
+        std::cout << VersionText();
         return EXIT_SUCCESS;
     case TCommand::Misuse:
-        std::cerr << UsageText(AppName);
+        std::cerr << MisuseText(commandLine.Error);
         return ExitMisuse;
     case TCommand::Play:
         break;
     }
-    return Play();
+    return Play(commandLine.Scale);
 }

@@ -20,6 +20,9 @@ constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // so that a tick starts just after the millisecond clock reaches it.
 constexpr std::uint32_t FinalApproachMs = 1;
 constexpr std::chrono::microseconds Nap{200};
+// Room for the timer events and Space releases of one tick gap, so that recording them does not
+// allocate; a long stall that queues more only grows the list once.
+constexpr std::size_t InputEventsReserved = 16;
 
 std::uint16_t VirtualKey(SDL_Scancode scancode) {
     return scancode == SDL_SCANCODE_SPACE ? VkSpace : 0;
@@ -70,6 +73,7 @@ void TfrmMain::FormCreate() {
     BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
+    Input.Events.reserve(InputEventsReserved);
     Background.emplace(BuildBackground(*Sheet));
     Art.emplace(MakeArt(*Sheet, *Background));
     Canvas.emplace(*BackBuffer, Face);
@@ -112,10 +116,14 @@ void TfrmMain::AEIdle() {
         Stats->Ticked(SDL_GetPerformanceCounter());
     }
     const TGameState before = Game.GameState;
-    if (const auto caption = Tick(Game, ReadKeys(), *Random)) {
+    Input.Keys = ReadKeys();
+    const auto caption = Advance(Game, Input, *Random);
+    Input.Events.clear();
+    if (caption) {
         SetCaption(*caption);
     }
-    if (before == gsTitle && Game.GameState == gsPlaying) {
+    // A release of Space and a new press can both come before one tick: game over to playing.
+    if (before != gsPlaying && Game.GameState == gsPlaying) {
         Crowd();
     }
     FormPaint();
@@ -234,12 +242,13 @@ void TfrmMain::ToggleFullscreen() {
     Presenter->Invalidate();
 }
 
+// Releases and timer events reach the rules with the next tick, in the order they came.
 void TfrmMain::FormKeyUp(std::uint16_t key) {
-    platterun::FormKeyUp(Game, key);
+    Input.KeyUp(key);
 }
 
 void TfrmMain::TimerTimer() {
-    platterun::TimerTimer(Game);
+    Input.Timer();
 }
 
 } // namespace platterun

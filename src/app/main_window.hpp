@@ -11,6 +11,7 @@
 #include "app/gamepad.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
@@ -66,6 +67,7 @@ class TfrmMain {
     std::optional<TFrameComposer> Composer;
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
+    TInput Input;
     bool Closed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;

@@ -34,14 +34,13 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<std::int32_t> DesktopScale(const TScaleSources& sources) {
     if (sources.GdkScale) {
         const auto whole = WholeNumber(*sources.GdkScale);
-        if (whole && *whole >= MinWindowScale) {
-            return std::min(*whole, MaxWindowScale);
+        if (whole && *whole >= MinScale) {
+            return std::min(*whole, MaxScale);
         }
     }
     if (sources.XftDpi && std::isfinite(*sources.XftDpi) && *sources.XftDpi > 0) {
         const double rounded = std::round(*sources.XftDpi / BaseDpi);
-        return static_cast<std::int32_t>(
-            std::clamp(rounded, double{MinWindowScale}, double{MaxWindowScale}));
+        return static_cast<std::int32_t>(std::clamp(rounded, double{MinScale}, double{MaxScale}));
     }
     return std::nullopt;
 }
@@ -54,8 +53,8 @@ bool Fits(std::int32_t scale, const TScaleSources& sources) {
 } // namespace
 
 std::int32_t ChooseWindowScale(const TScaleSources& sources) {
-    std::int32_t scale = sources.Option.value_or(DesktopScale(sources).value_or(MinWindowScale));
-    while (scale > MinWindowScale && !Fits(scale, sources)) {
+    std::int32_t scale = sources.Option.value_or(DesktopScale(sources).value_or(MinScale));
+    while (scale > MinScale && !Fits(scale, sources)) {
         --scale;
     }
     return scale;

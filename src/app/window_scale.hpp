@@ -8,8 +8,9 @@
 
 namespace platterun {
 
-inline constexpr std::int32_t MinWindowScale = 1;
-inline constexpr std::int32_t MaxWindowScale = 8;
+// The window shows the field at a whole multiple of its size, at most this many times.
+inline constexpr std::int32_t MinScale = 1;
+inline constexpr std::int32_t MaxScale = 8;
 // The desktop's density at which a pixel of the field is a pixel of the screen.
 inline constexpr double BaseDpi = 96.0;
 // Room kept for the window manager's frame around the client area: the borders, and a title bar.
@@ -17,7 +18,7 @@ inline constexpr std::int32_t FrameAllowanceWidth = 16;
 inline constexpr std::int32_t FrameAllowanceHeight = 48;
 
 struct TScaleSources {
-    // --scale, already checked to be within MinWindowScale ... MaxWindowScale.
+    // --scale, already checked to be within MinScale ... MaxScale.
     std::optional<std::int32_t> Option;
     // GDK_SCALE as the environment has it; counts only when it is a whole number.
     std::optional<std::string_view> GdkScale;

@@ -15,7 +15,7 @@ expect() {
 expect bin/platterun
 expect "share/applications/$id.desktop"
 expect "share/metainfo/$id.metainfo.xml"
-expect share/man/man6/platterun.6
+expect share/man/man6/platterun.6.gz
 expect "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 32 48 64 128 256; do
     png="share/icons/hicolor/${size}x${size}/apps/$id.png"

@@ -1,13 +1,13 @@
-// libFuzzer target: arbitrary bytes play the game (key snapshots, timer requests, Space releases
-// and the random draws themselves), the rules' promises are checked after every step, and every
-// reachable state is drawn both ways, which must agree and stay inside the rasters.
+// libFuzzer target: arbitrary bytes play the game (input records of key snapshots, timer requests
+// and Space releases, and the random draws themselves), the rules' promises are checked after every
+// step, and every reachable state is drawn both ways, which must agree and stay inside the rasters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "game/constants.hpp"
-#include "game/rules.hpp"
+#include "game/input.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 
@@ -64,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t step = data[1 + i];
         const std::size_t plates = game.Dishes.size();
         const TGameState before = game.GameState;
-        Tick(game,
-             {(step & 1U) != 0, (step & 2U) != 0, (step & 4U) != 0, (step & 8U) != 0,
-              (step & 16U) != 0},
-             random);
+        TInput input{{},
+                     {(step & 1U) != 0, (step & 2U) != 0, (step & 4U) != 0, (step & 8U) != 0,
+                      (step & 16U) != 0}};
         if ((step & 32U) != 0) {
-            TimerTimer(game);
+            input.Timer();
         }
         if ((step & 64U) != 0) {
-            FormKeyUp(game, VkSpace);
+            input.KeyUp(VkSpace);
         }
+        Advance(game, input, random);
         Check(game.PlayerX >= PlayerMin && game.PlayerX <= PlayerMax);
         Check(game.PlayerY >= PlayerMin && game.PlayerY <= PlayerMax);
         Check(before == gsTitle ? game.Dishes.size() <= 1 || game.Dishes.size() == plates

@@ -278,6 +278,35 @@ case_desktop_scale() {
     xwininfo -id "$WINDOW" | grep -q 'Width: 480' || fail "GDK_SCALE=1: $(xwininfo -id "$WINDOW")"
 }
 
+# --scale chooses the size whatever the desktop says, and a size too large for the screen is
+# lowered until the window fits, with a line that says so.
+case_scale_option() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game --scale 3
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 1440' <<<"$info" && grep -q 'Height: 1440' <<<"$info" || fail "size: $info"
+    sleep 0.2
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 3 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 3x"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    return 0
+}
+
+case_scale_reduced() {
+    start_x 1024x768
+    start_game --scale=8
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 480' <<<"$info" && grep -q 'Height: 480' <<<"$info" || fail "size: $info"
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -q -- '--scale=8' "$WORK/game.err" ||
+        fail "message: $(cat "$WORK/game.err")"
+}
+
 # At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
 case_scaled_game() {
     start_x 2560x1600
@@ -348,14 +377,24 @@ case_no_font() {
         fail "message: $(cat "$WORK/err")"
 }
 
+# The program answers in the GNU way: usage on stdout, one line of misuse on stderr.
 case_command_line() {
     local code=0
     "$PLATTERUN" --help >"$WORK/out" || fail "--help failed"
-    grep -q '^Usage: platterun' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
-    "$PLATTERUN" --version | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version"
-    "$PLATTERUN" --level=2 2>"$WORK/err" >/dev/null || code=$?
+    head -n 1 "$WORK/out" | grep -qx 'Usage: platterun \[OPTION\]\.\.\.' || fail "--help: $(cat "$WORK/out")"
+    grep -q '^Report bugs to: ' "$WORK/out" || fail "--help names no bug tracker"
+    "$PLATTERUN" --version >"$WORK/out" || fail "--version failed"
+    head -n 1 "$WORK/out" | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version: $(cat "$WORK/out")"
+    grep -q '^Copyright (C) ' "$WORK/out" || fail "--version names no copyright"
+    "$PLATTERUN" --bogus 2>"$WORK/err" >"$WORK/out" || code=$?
     [ "$code" -eq 2 ] || fail "unknown option exit code $code"
-    grep -q '^Usage: platterun' "$WORK/err" || fail "unknown option: $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "unknown option wrote to stdout: $(cat "$WORK/out")"
+    printf '%s\n' "platterun: unrecognized option '--bogus'" \
+        "Try 'platterun --help' for more information." | cmp -s - "$WORK/err" ||
+        fail "unknown option: $(cat "$WORK/err")"
+    code=0
+    "$PLATTERUN" --scale=9 2>"$WORK/err" >/dev/null || code=$?
+    [ "$code" -eq 2 ] || fail "--scale=9 exit code $code: $(cat "$WORK/err")"
 }
 
 "case_$1"
