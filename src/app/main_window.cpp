@@ -83,10 +83,10 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    if (Closed) {
+    if (FormClosed) {
         return;
     }
-    Closed = true;
+    FormClosed = true;
     Presenter.reset();
     Composer.reset();
     Canvas.reset();
@@ -98,20 +98,20 @@ void TfrmMain::FormClose() {
 
 void TfrmMain::Run() {
     SDL_ShowWindow(Window);
-    while (!Closed) {
+    while (!FormClosed) {
         AEIdle();
     }
 }
 
 void TfrmMain::AEIdle() {
-    const std::uint32_t now = SDL_GetTicks();
-    if (!Clock.TakeTick(now)) {
-        HandleMessages();
-        if (!Closed) {
-            Sleep();
-        }
-        return;
-    }
+    LoopPass(Clock, *this);
+}
+
+std::uint32_t TfrmMain::Now() {
+    return SDL_GetTicks();
+}
+
+void TfrmMain::TickAndPaint() {
     if (Stats) {
         Stats->Ticked(SDL_GetPerformanceCounter());
     }
@@ -130,8 +130,7 @@ void TfrmMain::AEIdle() {
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-void TfrmMain::Sleep() {
-    const std::uint32_t until = Clock.UntilDue(SDL_GetTicks());
+void TfrmMain::Sleep(std::uint32_t until) {
     if (until > FinalApproachMs) {
         SDL_Delay(until - FinalApproachMs);
     } else if (until > 0) {
@@ -147,13 +146,10 @@ void TfrmMain::Crowd() {
     }
 }
 
-void TfrmMain::HandleMessages() {
+void TfrmMain::HandleEvents() {
     SDL_Event event;
-    while (!Closed && SDL_PollEvent(&event) != 0) {
+    while (!FormClosed && SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
-    }
-    if (!Closed && Clock.TakeTimer(SDL_GetTicks())) {
-        TimerTimer();
     }
 }
 
@@ -171,11 +167,15 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             ToggleFullscreen();
         }
         break;
+    // When the focus leaves, SDL lets go of every key held, after it has already taken the
+    // focus away: those releases are the window system's, not the player's.
     case SDL_KEYUP:
-        FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        if (HasFocus()) {
+            FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        }
         break;
     case SDL_CONTROLLERBUTTONUP:
-        if (IsSpaceButton(event.cbutton.button)) {
+        if (HasFocus() && IsSpaceButton(event.cbutton.button)) {
             FormKeyUp(VkSpace);
         }
         break;
@@ -198,9 +198,13 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
     }
 }
 
+bool TfrmMain::HasFocus() const {
+    return SDL_GetKeyboardFocus() == Window;
+}
+
 TKeys TfrmMain::ReadKeys() const {
     // Keys and buttons held while another window has the focus are not the player's.
-    if (SDL_GetKeyboardFocus() != Window) {
+    if (!HasFocus()) {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -220,7 +224,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
-    if (Closed) {
+    if (FormClosed) {
         return;
     }
     const std::span<const TRect> damage = Composer->Compose(Game);

@@ -1,5 +1,5 @@
-// The game's typeface at its sizes: advance widths, line heights and anti-aliased coverage
-// of whole texts, rendered once and kept, so that drawing a known text costs no allocation.
+// The game's typeface: advance widths, line boxes and anti-aliased coverage of whole texts at
+// any size, rendered once and kept, so that drawing a known text costs no allocation.
 #pragma once
 
 #include <cstdint>
@@ -10,46 +10,55 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rules.hpp"
 #include "render/font_lookup.hpp"
 
 namespace platterun {
 
-// Point sizes become pixels at this resolution: 24 pt is a 32 px em, 12 pt a 16 px em.
+// Point sizes become pixels at this resolution whatever the display reports: 24 pt is a 32 px
+// em, 12 pt a 16 px em. At 192 dpi the 24 pt game-over message would be 520 px wide, wider than
+// the 480 px field, so larger displays get the whole window scaled by a whole factor instead.
 inline constexpr int TextDpi = 96;
+inline constexpr int PointsPerInch = 72;
 
-// Coverage of one text: Width x Height alpha values, the cell's top-left corner first.
+// The em of a point size in pixels, rounded to the nearest pixel.
+constexpr std::int32_t EmPixels(int points) {
+    return (points * TextDpi * 2 + PointsPerInch) / (PointsPerInch * 2);
+}
+
+// One text as drawn: its cell is the line box, Width (the advance width of the whole string) by
+// Height (the face's ascent plus descent), with the baseline Baseline rows below the top. Alpha
+// holds Width x Height coverage values, the cell's top-left corner first. Ink is the box that the
+// glyphs' whole rendering covers, relative to the cell's top-left corner.
 struct TCoverage {
     std::string Text;
     int Size = 0;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+    std::int32_t Baseline = 0;
+    TRect Ink{};
     std::vector<std::uint8_t> Alpha;
 };
 
 class TTextFace {
   public:
-    // Opens the face at every size in sizes; throws TFontError when a text's glyph is missing.
+    // Opens the face and renders every text at every size; throws TFontError when the face
+    // lacks a character of a text.
     TTextFace(const TFontFile& file, std::span<const int> sizes,
               std::span<const std::string_view> texts);
     ~TTextFace();
     TTextFace(const TTextFace&) = delete;
     TTextFace& operator=(const TTextFace&) = delete;
 
-    // The text as drawn at a size; rendered on first use, which for the game's texts is here
-    // at construction.
+    // The text as drawn at a size, in points; rendered on first use and kept. A character the
+    // face lacks throws TFontError.
     const TCoverage& Text(std::string_view text, int size);
 
   private:
-    struct TLibrary {
-        TLibrary();
-        ~TLibrary();
-        TLibrary(const TLibrary&) = delete;
-        TLibrary& operator=(const TLibrary&) = delete;
-    };
-    struct TSized;
+    struct TFreeType;
 
-    TLibrary Library;
-    std::vector<std::unique_ptr<TSized>> Sizes;
+    std::string Path;
+    std::unique_ptr<TFreeType> Library;
     // A deque keeps every coverage where it is while later ones are added.
     std::deque<TCoverage> Rendered;
 };

@@ -5,6 +5,9 @@
 namespace platterun {
 namespace {
 
+// The p and y of "Push space key!" reach this many rows below the baseline at 12 pt.
+constexpr std::int32_t HintDescenderRows = 3;
+
 class Composer : public testing::ArtFixture {
   protected:
     TRaster Frame{FieldSize, FieldSize};
@@ -112,10 +115,95 @@ TEST_F(Composer, TitleScreenIsWhiteWithTwoCentredBlackTexts) {
     // Ink is centred on x = 240 within a few pixels of side bearing.
     EXPECT_NEAR((large.Left + large.Right) / 2.0, TextCentreX, 3.0);
     EXPECT_NEAR((small.Left + small.Right) / 2.0, TextCentreX, 3.0);
-    // Both texts reach from a capital's top to a descender: the title at twice the size.
-    const double ratio = (large.Bottom - large.Top + 1.0) / (small.Bottom - small.Top + 1.0);
-    EXPECT_NEAR(ratio, 2.0, 0.3);
+    // "Platterun" stands on its baseline; the p and y of the hint hang three rows below theirs.
+    const TCoverage& title = Face->Text(TitleText, LargeTextSize);
+    const TCoverage& hint = Face->Text(HintText, SmallTextSize);
+    EXPECT_EQ(large.Bottom, LargeTextTop + title.Baseline - 1);
+    EXPECT_EQ(small.Bottom, SmallTextTop + hint.Baseline + HintDescenderRows - 1);
 }
+
+// One text of a screen, and its line box in IPAPGothic (2048 units to the em, Windows ascent
+// 1802 and descent 401), the face the tests find installed.
+struct TTextCase {
+    const char* Name;
+    TGameState Screen;
+    std::string_view Text;
+    int Size;
+    std::int32_t Top;
+    std::int32_t Ascent;
+    std::int32_t Descent;
+};
+
+class TextCells : public Composer, public ::testing::WithParamInterface<TTextCase> {};
+
+std::uint32_t Mix(std::uint32_t under, std::uint32_t alpha) {
+    return (under * (255 - alpha) + 127) / 255;
+}
+
+TEST_P(TextCells, HoldTheWholeRenderingAtTheirPlace) {
+    const TTextCase& c = GetParam();
+    const TCoverage& cell = Face->Text(c.Text, c.Size);
+    EXPECT_EQ(cell.Baseline, c.Ascent);
+    EXPECT_EQ(cell.Height, c.Ascent + c.Descent);
+
+    // Nothing of the glyphs falls outside the cell, and the cell keeps all of it.
+    EXPECT_GE(cell.Ink.Left, 0);
+    EXPECT_GE(cell.Ink.Top, 0);
+    EXPECT_LE(cell.Ink.Right, cell.Width);
+    EXPECT_LE(cell.Ink.Bottom, cell.Height);
+    TRect kept{cell.Width, cell.Height, 0, 0};
+    for (std::int32_t y = 0; y < cell.Height; ++y) {
+        for (std::int32_t x = 0; x < cell.Width; ++x) {
+            if (cell.Alpha[static_cast<std::size_t>(y * cell.Width + x)] != 0) {
+                kept = {std::min(kept.Left, x), std::min(kept.Top, y), std::max(kept.Right, x + 1),
+                        std::max(kept.Bottom, y + 1)};
+            }
+        }
+    }
+    EXPECT_EQ(kept, cell.Ink);
+
+    // The cell's top-left corner is at (240 - w div 2, top): the frame there is the screen
+    // without its texts, darkened by the cell's coverage, and untouched just around it.
+    TRaster under(FieldSize, FieldSize);
+    if (c.Screen == gsGameOver) {
+        TCanvas sceneCanvas(under, *Face);
+        TGame scene;
+        scene.GameState = gsPlaying;
+        scene.PlayerX = PlayerStart;
+        scene.PlayerY = PlayerStart;
+        ComposeFrame(scene, Art(), sceneCanvas);
+    }
+    TGame game;
+    game.GameState = c.Screen;
+    game.PlayerX = PlayerStart;
+    game.PlayerY = PlayerStart;
+    ComposeFrame(game, Art(), Canvas);
+    const std::int32_t left = TextCentreX - cell.Width / 2;
+    EXPECT_LE(std::abs(2 * left + cell.Width - FieldSize), 1) << "centred on x = 240";
+    constexpr std::int32_t Around = 2;
+    for (std::int32_t y = c.Top - Around; y < c.Top + cell.Height + Around; ++y) {
+        for (std::int32_t x = left - Around; x < left + cell.Width + Around; ++x) {
+            const bool inside =
+                x >= left && x < left + cell.Width && y >= c.Top && y < c.Top + cell.Height;
+            const std::uint32_t alpha =
+                inside ? cell.Alpha[static_cast<std::size_t>((y - c.Top) * cell.Width + x - left)]
+                       : 0;
+            const TPixel p = under.At(x, y);
+            ASSERT_EQ(Frame.At(x, y),
+                      Rgb(Mix(Red(p), alpha), Mix(Green(p), alpha), Mix(Blue(p), alpha)))
+                << "at " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TextCells,
+    ::testing::Values(
+        TTextCase{"Title", gsTitle, TitleText, LargeTextSize, LargeTextTop, 28, 6},
+        TTextCase{"TitleHint", gsTitle, HintText, SmallTextSize, SmallTextTop, 14, 3},
+        TTextCase{"Message", gsGameOver, GameOverText, LargeTextSize, LargeTextTop, 28, 6},
+        TTextCase{"GameOverHint", gsGameOver, HintText, SmallTextSize, SmallTextTop, 14, 3}),
+    [](const ::testing::TestParamInfo<TTextCase>& c) { return std::string(c.param.Name); });
 
 TEST_F(Composer, TextCellsStartAtTheCentredCorner) {
     Canvas.SetFontSize(LargeTextSize);

@@ -64,16 +64,7 @@ case_game_over() {
     start_x
     start_game
     start_playing
-    local over=""
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        if "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null; then
-            over=yes
-            break
-        fi
-        sleep 0.25
-    done
-    [ -n "$over" ] || fail "no plate hit the waiter in 150 s"
+    wait_game_over
     local final
     final=$(caption)
     grep -Eqx 'Platterun:[0-9]+' <<<"$final" || fail "game-over caption '$final'"
@@ -185,16 +176,13 @@ case_display_gone() {
 case_focus() {
     start_x
     start_wm
-    # Another window to take the focus: a second game, left on its title screen.
-    env --default-signal=INT "$PLATTERUN" 2>/dev/null &
-    local other_pid=$! other
-    other=$(window_of "$other_pid") || exit 1
+    start_other_window
     start_game
     start_playing
     local x y x2 y2
     press Right
     sleep 0.2
-    xdotool windowfocus --sync "$other"
+    xdotool windowfocus --sync "$OTHER"
     sleep 0.2
     read -r x y <<<"$(player_position)"
     sleep 0.3
@@ -206,7 +194,7 @@ case_focus() {
     sleep 0.3
     read -r x2 y2 <<<"$(player_position)"
     [ "$x2" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x2"
-    kill "$other_pid"
+    kill "$OTHER_PID"
 }
 
 # A signal on the game-over screen ends the game as cleanly as on the other two.
@@ -216,12 +204,7 @@ case_game_over_signal() {
     for signal in INT TERM; do
         start_game
         start_playing
-        for _ in $(seq 600); do
-            shot "$WORK/frame.ppm"
-            "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && break
-            sleep 0.25
-        done
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null || fail "no plate hit the waiter"
+        wait_game_over
         kill -"$signal" "$GAME_PID"
         wait_game "game over, $signal"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on the game-over screen"

@@ -15,6 +15,7 @@ XVFB_PID=""
 WM_PID=""
 GAME_PID=""
 WINDOW=""
+OTHER_PID=""
 
 fail() {
     echo "FAIL: $*" >&2
@@ -24,6 +25,7 @@ fail() {
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$OTHER_PID" ] && kill -KILL "$OTHER_PID" 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
@@ -159,4 +161,21 @@ player_position() {
 start_playing() {
     tap space
     wait_caption 'Platterun:0'
+}
+
+# Stands still until a plate hits the waiter, looking at frames for at most 150 s.
+wait_game_over() {
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
+        sleep 0.25
+    done
+    fail "no plate hit the waiter in 150 s"
+}
+
+# Another window to take the focus: a second game, left on its title screen. Sets OTHER.
+start_other_window() {
+    env --default-signal=INT "$PLATTERUN" 2>/dev/null &
+    OTHER_PID=$!
+    OTHER=$(window_of "$OTHER_PID") || exit 1
 }
