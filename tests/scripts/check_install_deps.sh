@@ -22,10 +22,10 @@ FAKE
 cat >"$fakes/dpkg-query" <<'FAKE'
 #!/usr/bin/env bash
 name=${!#}
-for installed in $FAKE_INSTALLED; do
-    [ "$installed" = "$name" ] && { echo -n 'install ok installed'; exit 0; }
+for missing in $FAKE_MISSING; do
+    [ "$missing" = "$name" ] && exit 1
 done
-exit 1
+echo -n 'install ok installed'
 FAKE
 cat >"$fakes/sudo" <<'FAKE'
 #!/usr/bin/env bash
@@ -51,10 +51,10 @@ FAKE
 chmod +x "$fakes"/*
 
 status=0
-# run NAME EXPECTED-EXIT UID HAS-SUDO INSTALLED APT-FAILS ARGS...: runs the script, leaves its
+# run NAME EXPECTED-EXIT UID HAS-SUDO MISSING APT-FAILS ARGS...: runs the script, leaves its
 # output in $work/NAME.out and .err and the calls it made in $work/NAME.calls.
 run() {
-    local name=$1 expected=$2 uid=$3 has_sudo=$4 installed=$5 fails=$6
+    local name=$1 expected=$2 uid=$3 has_sudo=$4 missing=$5 fails=$6
     shift 6
     local path="$fakes:$tools"
     if [ "$has_sudo" = no ]; then
@@ -66,7 +66,7 @@ run() {
     fi
     local code=0
     env -i PATH="$path" HOME="$work" CALLS="$work/$name.calls" FAKE_UID="$uid" \
-        FAKE_INSTALLED="$installed" FAKE_APT_FAILS="$fails" PLATTERUN_APT_LOG="$work/$name.log" \
+        FAKE_MISSING="$missing" FAKE_APT_FAILS="$fails" PLATTERUN_APT_LOG="$work/$name.log" \
         "$tools/bash" "$script" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
     touch "$work/$name.calls"
     if [ "$code" -ne "$expected" ]; then
@@ -81,11 +81,8 @@ expect() { # NAME FILE TEXT: the file holds the text
 refuse() { # NAME FILE TEXT: the file does not hold the text
     ! grep -qF -- "$3" "$work/$1.$2" || { echo "$1: '$3' in its $2:"; cat "$work/$1.$2"; status=1; }
 }
-all_but_cmake_and_file="ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-    libx11-dev zlib1g-dev fonts-ipafont-gothic dpkg-dev"
-
 # Neither root nor sudo: the exact command for root, and nothing run.
-run no_sudo 1 1000 no "$all_but_cmake_and_file" 0 package
+run no_sudo 1 1000 no "cmake file" 0 package
 expect no_sudo out "These Debian packages are missing: cmake"
 expect no_sudo out "    apt-get update && apt-get install -y --no-install-recommends cmake file"
 refuse no_sudo err "command not found"
@@ -93,7 +90,7 @@ refuse no_sudo err "command not found"
 
 # With sudo: apt's setting passes through env after sudo; the size is said first; apt's own
 # output stays in the log.
-run with_sudo 0 1000 yes "$all_but_cmake_and_file" 0 package
+run with_sudo 0 1000 yes "cmake file" 0 package
 expect with_sudo calls "sudo env DEBIAN_FRONTEND=noninteractive apt-get update"
 expect with_sudo calls \
     "apt-get install -y --no-install-recommends cmake file [DEBIAN_FRONTEND=noninteractive]"
@@ -103,16 +100,19 @@ refuse with_sudo out "noise"
 expect with_sudo log "Unpacking noise"
 
 # As root: no sudo at all, and a failing apt shows what it said.
-run root_fails 1 0 no "" 1 package
+run root_fails 1 0 yes "cmake" 1 package
 refuse root_fails calls "sudo"
 expect root_fails err "apt-get install failed"
 expect root_fails err "Unpacking noise"
 
 # Nothing missing: silent, asks apt nothing.
-run complete 0 1000 no "cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev
-    libfontconfig-dev libx11-dev zlib1g-dev fonts-ipafont-gothic" 0 play
+run complete 0 1000 no "" 0 play
 [ ! -s "$work/complete.out" ] && [ ! -s "$work/complete.calls" ] ||
     { echo "complete: $(cat "$work/complete.out" "$work/complete.calls")"; status=1; }
+
+# Only what the mode needs counts as missing.
+run play_only 0 0 no "lintian" 0 play
+[ ! -s "$work/play_only.out" ] || { echo "play_only: $(cat "$work/play_only.out")"; status=1; }
 
 run unknown_mode 2 0 yes "" 0 everything
 expect unknown_mode err "Usage: scripts/install-deps"
