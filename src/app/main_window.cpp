@@ -45,9 +45,11 @@ std::uint64_t TimeOfDaySeed() {
 
 } // namespace
 
-TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock(SDL_GetTicks()) {
+TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
+    : Game(game), Face(face), Clock(SDL_GetTicks()) {
     Window = SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, FieldSize, FieldSize, SDL_WINDOW_HIDDEN);
+                              SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                              SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
         throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -181,6 +183,8 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
                                       (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                                        (event.key.keysym.mod & KMOD_ALT) != 0))) {
             ToggleFullscreen();
+        } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && IsFullscreen()) {
+            ToggleFullscreen();
         }
         break;
     // When the focus leaves, SDL lets go of every key held, after it has already taken the
@@ -253,9 +257,12 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     }
 }
 
+bool TfrmMain::IsFullscreen() const {
+    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void TfrmMain::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(Window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Presenter->Invalidate();
 }
 

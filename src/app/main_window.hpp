@@ -27,8 +27,9 @@ class TStartupError : public std::runtime_error {
 
 class TfrmMain : private TLoopHost {
   public:
-    // Creates the window, still hidden, and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face);
+    // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
+    // and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -41,6 +42,7 @@ class TfrmMain : private TLoopHost {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
+    bool IsFullscreen() const;
     void ToggleFullscreen();
     void FormKeyUp(std::uint16_t key);
     void TimerTimer() override;
