@@ -67,10 +67,11 @@ BENCHMARK(BM_ComposeChanged)->Arg(0)->Arg(10)->Arg(100)->Arg(1000);
 // SDL's own way: an opaque background blit, then each sprite with a white colour key, RLE.
 class TSdlScene {
   public:
-    TSdlScene() {
-        Frame = Surface(FieldSize, FieldSize);
-        Background = Surface(FieldSize, FieldSize);
-        Fill(Background, Art().Background, 0, 0);
+    // The frame and the floor lie in rasters, allocated as the game's are, so that the background
+    // copy is measured alike on both sides.
+    TSdlScene() : FramePixels(FieldSize, FieldSize), BackgroundPixels(Art().Background) {
+        Frame = Over(FramePixels);
+        Background = Over(BackgroundPixels);
         for (std::int32_t kind = 0; kind <= DishKinds; ++kind) {
             SDL_Surface* sprite = Surface(SpriteSize, SpriteSize);
             const std::int32_t row = kind == DishKinds ? PlayerRow : DishRow(kind);
@@ -98,19 +99,20 @@ class TSdlScene {
         }
     }
 
-    bool Equals(const TRaster& raster) const {
-        for (std::int32_t y = 0; y < FieldSize; ++y) {
-            const auto* row = static_cast<const TPixel*>(Frame->pixels) + y * (Frame->pitch / 4);
-            if (std::memcmp(row, raster.Row(y), sizeof(TPixel) * FieldSize) != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool Equals(const TRaster& raster) const { return FramePixels == raster; }
 
   private:
     static SDL_Surface* Surface(int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (s == nullptr) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        return s;
+    }
+    static SDL_Surface* Over(TRaster& raster) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+            raster.Row(0), raster.Width(), raster.Height(), 32,
+            raster.Width() * static_cast<int>(sizeof(TPixel)), SDL_PIXELFORMAT_RGB888);
         if (s == nullptr) {
             throw std::runtime_error(SDL_GetError());
         }
@@ -127,6 +129,8 @@ class TSdlScene {
         SDL_BlitSurface(sprite, nullptr, Frame, &at);
     }
 
+    TRaster FramePixels;
+    TRaster BackgroundPixels;
     SDL_Surface* Frame = nullptr;
     SDL_Surface* Background = nullptr;
     SDL_Surface* Sprites[DishKinds + 1] = {};

@@ -9,6 +9,7 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
+#include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
 #include "game/input.hpp"
@@ -23,11 +24,12 @@ class TStartupError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class TfrmMain {
+class TfrmMain : private TLoopHost {
   public:
-    // Creates the window, still hidden, and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face);
-    ~TfrmMain();
+    // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
+    // and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
+    ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
@@ -39,14 +41,19 @@ class TfrmMain {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
+    bool IsFullscreen() const;
     void ToggleFullscreen();
-    void Sleep();
     void FormKeyUp(std::uint16_t key);
-    void TimerTimer();
+    void TimerTimer() override;
     void AEIdle();
 
-    void HandleMessages();
+    std::uint32_t Now() override;
+    void HandleEvents() override;
+    bool Closed() const override { return FormClosed; }
+    void TickAndPaint() override;
+    void Sleep(std::uint32_t until) override;
     void HandleEvent(const SDL_Event& event);
+    bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
     void Crowd();
@@ -66,7 +73,7 @@ class TfrmMain {
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
     TInput Input;
-    bool Closed = false;
+    bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;
 };

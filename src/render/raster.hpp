@@ -1,4 +1,5 @@
-// A raster of 32-bit RGB pixels with clipped block copy, OR and AND, and rectangle fill.
+// A page-aligned raster of 32-bit RGB pixels with clipped block copy, OR and AND, and rectangle
+// fill.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "game/rules.hpp"
+#include "render/page_allocator.hpp"
 
 namespace platterun {
 
@@ -51,7 +53,7 @@ class TRaster {
 
     std::int32_t W;
     std::int32_t H;
-    std::vector<TPixel> Pixels;
+    std::vector<TPixel, TPageAllocator<TPixel>> Pixels;
 };
 
 enum class TRop { Copy, Or, And };

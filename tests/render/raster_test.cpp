@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <tuple>
+#include <vector>
 
 #include "render/raster.hpp"
 
@@ -138,6 +140,20 @@ TEST(RasterOps, NewRasterIsWhite) {
     const TRaster raster(3, 2);
     for (const TPixel p : raster.Data()) {
         EXPECT_EQ(p, White);
+    }
+}
+
+// Rasters of every size, and their copies, start on a page, so copies between them run at full
+// speed whatever the heap did before.
+TEST(RasterOps, PixelsStartOnAPage) {
+    std::vector<TRaster> rasters;
+    for (const std::int32_t side : {1, 7, 32, 480, 481}) {
+        rasters.emplace_back(side, side);
+        rasters.push_back(rasters.back());
+    }
+    for (const TRaster& raster : rasters) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(raster.Row(0)) % PageBytes, 0U)
+            << raster.Width() << " x " << raster.Height();
     }
 }
 

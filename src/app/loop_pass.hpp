@@ -1,0 +1,28 @@
+// One pass of the game's loop: what the window has to do next, decided on the frame clock, so
+// that the order of events, timer, ticks and sleep can be tried without a window.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame_clock.hpp"
+
+namespace platterun {
+
+// What a pass asks of the window.
+class TLoopHost {
+  public:
+    virtual ~TLoopHost() = default;
+    virtual std::uint32_t Now() = 0;
+    // Handles every event that is waiting, and returns without waiting for more.
+    virtual void HandleEvents() = 0;
+    virtual bool Closed() const = 0;
+    virtual void TimerTimer() = 0;
+    // One tick of the game and its frame.
+    virtual void TickAndPaint() = 0;
+    // Sleeps about this many milliseconds, until the next tick or timer is due.
+    virtual void Sleep(std::uint32_t ms) = 0;
+};
+
+void LoopPass(TFrameClock& clock, TLoopHost& host);
+
+} // namespace platterun

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/loop_pass.hpp"
+
+namespace platterun {
+namespace {
+
+// A window on a clock of its own, whose ticks take as long as the test says: a slow X link or
+// a busy machine. Events come from a script and are handled when the loop asks for them.
+class TFakeWindow : public TLoopHost {
+  public:
+    struct TEvent {
+        std::uint32_t At;
+        bool Quit;
+    };
+
+    TFakeWindow(std::uint32_t tickCost, std::vector<TEvent> script)
+        : TickCost(tickCost), Script(std::move(script)) {}
+
+    std::uint32_t Now() override { return Clock; }
+    void HandleEvents() override {
+        while (Next < Script.size() && Script[Next].At <= Clock && !Quit) {
+            Delays.push_back(Clock - Script[Next].At);
+            Quit = Script[Next].Quit;
+            ++Next;
+        }
+    }
+    bool Closed() const override { return Quit; }
+    void TimerTimer() override { Timers.push_back(Clock); }
+    void TickAndPaint() override {
+        Ticks.push_back(Clock);
+        Clock += TickCost;
+    }
+    void Sleep(std::uint32_t ms) override { Clock += ms; }
+
+    std::uint32_t Clock = 0;
+    std::uint32_t TickCost;
+    std::vector<TEvent> Script;
+    std::size_t Next = 0;
+    bool Quit = false;
+    std::vector<std::uint32_t> Delays;
+    std::vector<std::uint32_t> Ticks;
+    std::vector<std::uint32_t> Timers;
+};
+
+class LoopPassTest : public testing::TestWithParam<std::uint32_t> {};
+
+constexpr std::uint32_t QuitAt = 4500;
+constexpr std::uint32_t KeyEvery = 37;
+// Far past the quit: a loop that never hears it stops here.
+constexpr std::uint32_t GiveUpAt = 60000;
+
+// However long a tick takes, every event is heard within one tick or one sleep, the timer
+// keeps its two seconds, ticks come no closer than 20 ms and missed ones are not made up.
+TEST_P(LoopPassTest, EventsTimerAndTicksKeepGoingWhateverATickCosts) {
+    const std::uint32_t tickCost = GetParam();
+    std::vector<TFakeWindow::TEvent> script;
+    for (std::uint32_t at = 10; at < QuitAt; at += KeyEvery) {
+        script.push_back({at, false});
+    }
+    script.push_back({QuitAt, true});
+    TFakeWindow window(tickCost, script);
+    TFrameClock clock(0);
+    while (!window.Closed() && window.Clock < GiveUpAt) {
+        LoopPass(clock, window);
+    }
+
+    ASSERT_TRUE(window.Closed()) << "the quit at " << QuitAt << " ms was never heard";
+    const std::uint32_t longest = std::max(tickCost, TickInterval);
+    ASSERT_EQ(window.Delays.size(), script.size());
+    EXPECT_LE(*std::max_element(window.Delays.begin(), window.Delays.end()), longest);
+
+    ASSERT_GT(window.Ticks.size(), 2U);
+    for (std::size_t i = 1; i < window.Ticks.size(); ++i) {
+        const std::uint32_t interval = window.Ticks[i] - window.Ticks[i - 1];
+        EXPECT_GE(interval, TickInterval) << "tick " << i;
+        EXPECT_LE(interval, longest) << "tick " << i;
+    }
+
+    ASSERT_EQ(window.Timers.size(), QuitAt / TimerInterval);
+    for (std::size_t i = 0; i < window.Timers.size(); ++i) {
+        const std::uint32_t due = TimerInterval * static_cast<std::uint32_t>(i + 1);
+        EXPECT_GE(window.Timers[i], due);
+        EXPECT_LE(window.Timers[i], due + longest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TickCosts, LoopPassTest, testing::Values(0U, 1U, 19U, 20U, 25U, 45U));
+
+// Nothing runs once the window is closed: no timer, no tick, no sleep.
+TEST(LoopPass, AClosedWindowGetsNothingMore) {
+    TFakeWindow window(0, {{0, true}});
+    window.Clock = 3000;
+    TFrameClock clock(0);
+    LoopPass(clock, window);
+    EXPECT_TRUE(window.Closed());
+    EXPECT_TRUE(window.Ticks.empty());
+    EXPECT_TRUE(window.Timers.empty());
+    EXPECT_EQ(window.Clock, 3000U);
+}
+
+} // namespace
+} // namespace platterun
