@@ -45,9 +45,11 @@ std::uint64_t TimeOfDaySeed() {
 
 } // namespace
 
-TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock(SDL_GetTicks()) {
+TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
+    : Game(game), Face(face), Clock(SDL_GetTicks()) {
     Window = SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, FieldSize, FieldSize, SDL_WINDOW_HIDDEN);
+                              SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                              SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
         throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -161,13 +163,19 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
                                       (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                                        (event.key.keysym.mod & KMOD_ALT) != 0))) {
             ToggleFullscreen();
+        } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && IsFullscreen()) {
+            ToggleFullscreen();
         }
         break;
+    // When the focus leaves, SDL lets go of every key held, after it has already taken the
+    // focus away: those releases are the window system's, not the player's.
     case SDL_KEYUP:
-        FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        if (HasFocus()) {
+            FormKeyUp(VirtualKey(event.key.keysym.scancode));
+        }
         break;
     case SDL_CONTROLLERBUTTONUP:
-        if (IsSpaceButton(event.cbutton.button)) {
+        if (HasFocus() && IsSpaceButton(event.cbutton.button)) {
             FormKeyUp(VkSpace);
         }
         break;
@@ -190,9 +198,13 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
     }
 }
 
+bool TfrmMain::HasFocus() const {
+    return SDL_GetKeyboardFocus() == Window;
+}
+
 TKeys TfrmMain::ReadKeys() const {
     // Keys and buttons held while another window has the focus are not the player's.
-    if (SDL_GetKeyboardFocus() != Window) {
+    if (!HasFocus()) {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -225,9 +237,12 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     }
 }
 
+bool TfrmMain::IsFullscreen() const {
+    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void TfrmMain::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(Window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Presenter->Invalidate();
 }
 

@@ -26,8 +26,9 @@ class TStartupError : public std::runtime_error {
 
 class TfrmMain : private TLoopHost {
   public:
-    // Creates the window, still hidden, and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face);
+    // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
+    // and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -40,6 +41,7 @@ class TfrmMain : private TLoopHost {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
+    bool IsFullscreen() const;
     void ToggleFullscreen();
     void FormKeyUp(std::uint16_t key);
     void TimerTimer() override;
@@ -51,6 +53,7 @@ class TfrmMain : private TLoopHost {
     void TickAndPaint() override;
     void Sleep(std::uint32_t until) override;
     void HandleEvent(const SDL_Event& event);
+    bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
     void Crowd();

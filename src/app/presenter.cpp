@@ -1,6 +1,7 @@
 #include "app/presenter.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/composer.hpp"
 #include "render/frame_composer.hpp"
@@ -44,7 +45,8 @@ void TPresenter::Relayout(SDL_Surface* surface) {
     LabelStale = true;
 }
 
-// One rectangle of the field, each pixel repeated Scale times across and down.
+// One rectangle of the field, each pixel repeated Scale times across and down: each row is
+// widened and converted once, then copied to the screen rows below it.
 void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r) {
     const std::int32_t s = Layout.Scale;
     const std::int32_t width = (r.Right - r.Left) * s;
@@ -62,15 +64,17 @@ void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r
                           surface->format->format, target(r.Top), surface->pitch);
         return;
     }
+    const auto rowBytes = static_cast<std::size_t>(width) * surface->format->BytesPerPixel;
     for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
-        const TPixel* in = frame.Row(y) + r.Left;
-        for (std::int32_t x = 0; x < width; ++x) {
-            ScaledRow[static_cast<std::size_t>(x)] = in[x / s];
+        TPixel* wide = ScaledRow.data();
+        for (const TPixel* in = frame.Row(y) + r.Left; in != frame.Row(y) + r.Right; ++in) {
+            wide = std::fill_n(wide, s, *in);
         }
-        for (std::int32_t k = 0; k < s; ++k) {
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
-                              width * BytesPerPixel, surface->format->format, target(y * s + k),
-                              surface->pitch);
+        std::uint8_t* first = target(y * s);
+        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(), width * BytesPerPixel,
+                          surface->format->format, first, surface->pitch);
+        for (std::int32_t k = 1; k < s; ++k) {
+            std::memcpy(target(y * s + k), first, rowBytes);
         }
     }
 }

@@ -64,16 +64,7 @@ case_game_over() {
     start_x
     start_game
     start_playing
-    local over=""
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        if "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null; then
-            over=yes
-            break
-        fi
-        sleep 0.25
-    done
-    [ -n "$over" ] || fail "no plate hit the waiter in 150 s"
+    wait_game_over
     local final
     final=$(caption)
     grep -Eqx 'Platterun:[0-9]+' <<<"$final" || fail "game-over caption '$final'"
@@ -185,16 +176,13 @@ case_display_gone() {
 case_focus() {
     start_x
     start_wm
-    # Another window to take the focus: a second game, left on its title screen.
-    env --default-signal=INT "$PLATTERUN" 2>/dev/null &
-    local other_pid=$! other
-    other=$(window_of "$other_pid") || exit 1
+    start_other_window
     start_game
     start_playing
     local x y x2 y2
     press Right
     sleep 0.2
-    xdotool windowfocus --sync "$other"
+    xdotool windowfocus --sync "$OTHER"
     sleep 0.2
     read -r x y <<<"$(player_position)"
     sleep 0.3
@@ -206,7 +194,7 @@ case_focus() {
     sleep 0.3
     read -r x2 y2 <<<"$(player_position)"
     [ "$x2" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x2"
-    kill "$other_pid"
+    kill "$OTHER_PID"
 }
 
 # A signal on the game-over screen ends the game as cleanly as on the other two.
@@ -216,12 +204,7 @@ case_game_over_signal() {
     for signal in INT TERM; do
         start_game
         start_playing
-        for _ in $(seq 600); do
-            shot "$WORK/frame.ppm"
-            "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && break
-            sleep 0.25
-        done
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null || fail "no plate hit the waiter"
+        wait_game_over
         kill -"$signal" "$GAME_PID"
         wait_game "game over, $signal"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on the game-over screen"
@@ -249,6 +232,115 @@ case_fullscreen_small() {
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a small full screen"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# A 200% desktop (Xft.dpi 192) on a 2560 x 1600 screen gets the field at twice its size, centred,
+# without asking; GDK_SCALE, where it is set, says otherwise.
+case_desktop_scale() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 960' <<<"$info" && grep -q 'Height: 960' <<<"$info" || fail "size: $info"
+    grep -q 'Absolute upper-left X:  800' <<<"$info" || fail "not centred: $info"
+    grep -q 'Absolute upper-left Y:  320' <<<"$info" || fail "not centred: $info"
+    xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 960 by 960' ||
+        fail "resizable: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
+    sleep 0.2
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 2x"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close at 2x"
+
+    GDK_SCALE=1 start_game
+    wait_caption 'Platterun'
+    xwininfo -id "$WINDOW" | grep -q 'Width: 480' || fail "GDK_SCALE=1: $(xwininfo -id "$WINDOW")"
+}
+
+# --scale chooses the size whatever the desktop says, and a size too large for the screen is
+# lowered until the window fits, with a line that says so.
+case_scale_option() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game --scale 3
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 1440' <<<"$info" && grep -q 'Height: 1440' <<<"$info" || fail "size: $info"
+    sleep 0.2
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 3 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 3x"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    return 0
+}
+
+case_scale_reduced() {
+    start_x 1024x768
+    start_game --scale=8
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 480' <<<"$info" && grep -q 'Height: 480' <<<"$info" || fail "size: $info"
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -q -- '--scale=8' "$WORK/game.err" ||
+        fail "message: $(cat "$WORK/game.err")"
+}
+
+# At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
+case_scaled_game() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    start_playing
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+    hold Right 0.3
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/where.ppm"
+    local x y
+    read -r x y <<<"$("$FRAME_CHECK" player "$WORK/where.ppm")" || fail "no waiter at 2x"
+    # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
+    local moved=$(( 2 * x - 448 ))
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$moved" -gt 0 ] && [ $(( moved % 6 )) -eq 0 ] ||
+        fail "the waiter moved $moved screen pixels, not steps of 6"
+}
+
+# Escape leaves full screen for the window as it was, here at 2x; in the window it does nothing.
+case_escape() {
+    start_x 1920x1080
+    start_wm
+    set_resources 'Xft.dpi: 192'
+    start_game
+    wait_caption 'Platterun'
+    wait_width 960 || fail "not at 2x: $(xwininfo -id "$WINDOW")"
+    local before
+    before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
+    tap Escape
+    sleep 0.5
+    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+        fail "Escape changed the window"
+    tap F11
+    wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    sleep 0.5
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    unscale "$WORK/crop.ppm" 2 "$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" || fail "the full screen does not show the title at 2x"
+    tap Escape
+    wait_width 960 || fail "Escape did not leave full screen: $(xwininfo -id "$WINDOW")"
+    sleep 0.5
+    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+        fail "the window did not come back as it was"
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
 }
 
 case_no_display() {

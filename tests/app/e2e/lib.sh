@@ -9,10 +9,13 @@ WORK=$(mktemp -d)
 export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" XDG_CONFIG_HOME="$WORK/home/.config"
 export XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The desktop's scale is what a test sets, never the one of the desktop that runs the tests.
+unset GDK_SCALE
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
 WINDOW=""
+OTHER_PID=""
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,6 +25,7 @@ fail() {
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    [ -n "$OTHER_PID" ] && kill -KILL "$OTHER_PID" 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
@@ -119,6 +123,21 @@ shot() {
     import -window "$WINDOW" -depth 8 "ppm:$1" || fail "cannot take a screenshot"
 }
 
+# Sets the X server's resources, as a desktop's settings do (Xft.dpi: 192 for a 200% desktop).
+set_resources() {
+    xrdb -nocpp -merge <<<"$1" || fail "cannot set the X resources"
+}
+
+# Writes to $3 the screenshot $1 of the field at $2 times its size shrunk to the field's 480 x 480,
+# after checking that every pixel of the field stands as a block of $2 x $2 equal screen pixels.
+unscale() {
+    local side=$(( 480 * $2 ))
+    convert "$1" -sample '480x480!' -depth 8 "ppm:$3"
+    convert "$3" -sample "${side}x${side}!" -depth 8 "ppm:$WORK/rescaled.ppm"
+    [ "$(compare -metric AE "$1" "$WORK/rescaled.ppm" null: 2>&1)" = "0" ] ||
+        fail "$1 is not the field scaled $2 times by whole pixels"
+}
+
 press() { xdotool keydown "$1"; }
 release() { xdotool keyup "$1"; }
 tap() {
@@ -142,4 +161,21 @@ player_position() {
 start_playing() {
     tap space
     wait_caption 'Platterun:0'
+}
+
+# Stands still until a plate hits the waiter, looking at frames for at most 150 s.
+wait_game_over() {
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
+        sleep 0.25
+    done
+    fail "no plate hit the waiter in 150 s"
+}
+
+# Another window to take the focus: a second game, left on its title screen. Sets OTHER.
+start_other_window() {
+    env --default-signal=INT "$PLATTERUN" 2>/dev/null &
+    OTHER_PID=$!
+    OTHER=$(window_of "$OTHER_PID") || exit 1
 }
