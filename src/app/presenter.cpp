@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/composer.hpp"
+#include "app/score_label.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -11,12 +11,6 @@ namespace platterun {
 namespace {
 
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
-// The caption stands this far from the screen's top-left corner, in the game's large type.
-constexpr std::int32_t LabelInset = 16;
-// Wide enough for "Platterun:" and any score.
-constexpr std::int32_t LabelWidth = 320;
-constexpr std::int32_t LabelHeight = 48;
-constexpr int LabelTextSize = LargeTextSize;
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
@@ -27,7 +21,7 @@ SDL_Rect ToSdl(const TRect& r) {
 } // namespace
 
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
-    : Window(window), Face(face), Label(LabelWidth, LabelHeight), LabelCanvas(Label, face) {
+    : Window(window), Face(face), Label(1, 1), LabelCanvas(Label, face) {
     Rects.reserve(MaxRects);
 }
 
@@ -38,8 +32,16 @@ void TPresenter::SetCaption(std::string_view caption) {
 
 void TPresenter::Relayout(SDL_Surface* surface) {
     Surface = surface;
+    LaidOutWidth = surface->w;
+    LaidOutHeight = surface->h;
     Layout = FitField(surface->w, surface->h);
     ScaledRow.assign(static_cast<std::size_t>(FieldSize * Layout.Scale), Black);
+    LabelPlace =
+        PlaceLabel(surface->w, surface->h, Layout, MeasureLabel(Face, LabelSizes(Layout.Scale)));
+    if (LabelPlace.Shown()) {
+        Label = TRaster(LabelPlace.Box.Right - LabelPlace.Box.Left,
+                        LabelPlace.Box.Bottom - LabelPlace.Box.Top);
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Stale = false;
     LabelStale = true;
@@ -79,31 +81,20 @@ void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r
     }
 }
 
-// The caption in white on the black margin, when the margin has room for it.
+// The caption in the margin that holds it, if any; the place lies inside the surface.
 void TPresenter::DrawLabel(SDL_Surface* surface) {
     LabelStale = false;
-    if (Layout.Field.Left < LabelWidth + LabelInset &&
-        Layout.Field.Top < LabelHeight + LabelInset) {
+    if (!LabelPlace.Shown()) {
         return;
     }
-    LabelCanvas.SetBrushColor(Black);
-    LabelCanvas.FillRect({0, 0, LabelWidth, LabelHeight});
-    LabelCanvas.SetFontColor(White);
-    LabelCanvas.SetFontSize(LabelTextSize);
-    // Letter by letter, so that each score needs no text of its own in the face's cache.
-    std::int32_t x = 0;
-    for (std::size_t i = 0; i < Caption.size(); ++i) {
-        const std::string_view letter(Caption.data() + i, 1);
-        LabelCanvas.TextOut(x, 0, letter);
-        x += LabelCanvas.TextWidth(letter);
-    }
+    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points);
+    const TRect& box = LabelPlace.Box;
     auto* out = static_cast<std::uint8_t*>(surface->pixels) +
-                static_cast<std::ptrdiff_t>(LabelInset) * surface->pitch +
-                static_cast<std::ptrdiff_t>(LabelInset) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(LabelWidth, LabelHeight, SDL_PIXELFORMAT_RGB888, Label.Row(0),
-                      LabelWidth * BytesPerPixel, surface->format->format, out, surface->pitch);
-    Rects.push_back(
-        ToSdl({LabelInset, LabelInset, LabelInset + LabelWidth, LabelInset + LabelHeight}));
+                static_cast<std::ptrdiff_t>(box.Top) * surface->pitch +
+                static_cast<std::ptrdiff_t>(box.Left) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(Label.Width(), Label.Height(), SDL_PIXELFORMAT_RGB888, Label.Row(0),
+                      Label.Width() * BytesPerPixel, surface->format->format, out, surface->pitch);
+    Rects.push_back(ToSdl(box));
 }
 
 void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
@@ -112,7 +103,9 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
         return;
     }
     Rects.clear();
-    const bool relayout = Stale || surface != Surface;
+    // A surface of another size can come back at the same address.
+    const bool relayout =
+        Stale || surface != Surface || surface->w != LaidOutWidth || surface->h != LaidOutHeight;
     if (relayout) {
         Relayout(surface);
     }

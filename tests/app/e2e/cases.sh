@@ -234,6 +234,63 @@ case_fullscreen_small() {
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 }
 
+# At 1280 x 1024 the field is twice its size with 32 px above it: the score stands there.
+case_fullscreen_score() {
+    start_x 1280x1024
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    tap F11
+    wait_width 1280 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.5
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 1280x32+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score above the field"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+}
+
+# A screen far too low for the field: the score goes beside where the field would be, and
+# nothing is drawn past the surface's edges.
+case_fullscreen_short() {
+    start_x 1600x40
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    tap F11
+    wait_width 1600 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 560x40+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score in the margin"
+    tap F11
+    wait_width 480 || fail "the window did not come back"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a short full screen"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# Without a window manager nothing holds the window to its size: squeezed to 1400 x 30, it
+# shows the score at the side and goes on.
+case_short_window() {
+    start_x 1920x1080
+    start_game
+    wait_caption 'Platterun'
+    xdotool windowsize "$WINDOW" 1400 30
+    wait_width 1400 || fail "the window was not resized: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in a short window"
+    shot "$WORK/window.ppm"
+    convert "$WORK/window.ppm" -crop 460x30+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score in the short window"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a short window"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
 # A 200% desktop (Xft.dpi 192) on a 2560 x 1600 screen gets the field at twice its size, centred,
 # without asking; GDK_SCALE, where it is set, says otherwise.
 case_desktop_scale() {
