@@ -9,6 +9,7 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
+#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
@@ -73,6 +74,8 @@ class TfrmMain : private TLoopHost {
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
     TInput Input;
+    std::uint64_t Ticks = 0;
+    std::optional<TInputLog> Log;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;
