@@ -7,13 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/window_scale.hpp"
+
 namespace platterun {
 
 enum class TCommand { Play, Help, Version, Misuse };
-
-// The window shows the field at a whole multiple of its size, at most this many times.
-inline constexpr int MinScale = 1;
-inline constexpr int MaxScale = 8;
 
 struct TCommandLine {
     TCommand Command = TCommand::Play;

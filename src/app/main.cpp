@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <span>
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
+#include "app/desktop_scale.hpp"
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
 #include "app/video.hpp"
@@ -19,7 +21,7 @@ using namespace platterun;
 constexpr int ExitFailure = 1;
 constexpr int ExitMisuse = 2;
 
-int Play() {
+int Play(std::optional<std::int32_t> scaleOption) {
     if (!HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::cerr << AppName << ": no display to open the window on (DISPLAY and "
                   << "WAYLAND_DISPLAY are both unset)\n";
@@ -30,7 +32,13 @@ int Play() {
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
         TVideo video;
         TGame game;
-        TfrmMain frmMain(game, face);
+        const std::int32_t scale = DesktopWindowScale(scaleOption);
+        if (scaleOption && scale < *scaleOption) {
+            std::cerr << AppName << ": --scale=" << *scaleOption
+                      << " would make the window larger than the screen; using --scale=" << scale
+                      << '\n';
+        }
+        TfrmMain frmMain(game, face, scale);
         frmMain.Run();
     } catch (const std::exception& error) {
         std::cerr << AppName << ": " << error.what() << '\n';
@@ -56,5 +64,5 @@ int main(int argc, char** argv) {
     case TCommand::Play:
         break;
     }
-    return Play();
+    return Play(commandLine.Scale);
 }

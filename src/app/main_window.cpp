@@ -45,9 +45,11 @@ std::uint64_t TimeOfDaySeed() {
 
 } // namespace
 
-TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock(SDL_GetTicks()) {
+TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
+    : Game(game), Face(face), Clock(SDL_GetTicks()) {
     Window = SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, FieldSize, FieldSize, SDL_WINDOW_HIDDEN);
+                              SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                              SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -56,6 +58,15 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face) : Game(game), Face(face), Clock
         Stats.emplace();
         if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
             CrowdedStart = static_cast<std::int32_t>(std::strtol(plates, nullptr, 10));
+        }
+    }
+    if constexpr (RecordInputs) {
+        if (const char* path = std::getenv(RecordVariable)) {
+            // A crowded start is the loop's own doing, not the rules': no replay could repeat it.
+            if (CrowdedStart > 1) {
+                throw TWindowError("a crowded start cannot be recorded");
+            }
+            Log.emplace(path);
         }
     }
     FormCreate();
@@ -67,7 +78,11 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    Random.emplace(TimeOfDaySeed());
+    const std::uint64_t seed = TimeOfDaySeed();
+    Random.emplace(seed);
+    if (Log) {
+        Log->Seed(seed);
+    }
     BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
@@ -99,6 +114,9 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
+    if (Log) {
+        Log->Finish(Ticks);
+    }
 }
 
 void TfrmMain::AEIdle() {
@@ -116,6 +134,10 @@ void TfrmMain::TickAndPaint() {
     const TGameState before = Game.GameState;
     Input.Keys = ReadKeys();
     const auto caption = Advance(Game, Input, *Random);
+    if (Log) {
+        Log->Write(Ticks, Input);
+    }
+    ++Ticks;
     Input.Events.clear();
     if (caption) {
         SetCaption(*caption);
@@ -160,6 +182,8 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
                                       (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                                        (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            ToggleFullscreen();
+        } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && IsFullscreen()) {
             ToggleFullscreen();
         }
         break;
@@ -233,9 +257,12 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     }
 }
 
+bool TfrmMain::IsFullscreen() const {
+    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void TfrmMain::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(Window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Presenter->Invalidate();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
+#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
@@ -21,8 +22,9 @@ namespace platterun {
 
 class TfrmMain : private TLoopHost {
   public:
-    // Creates the window, still hidden, and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face);
+    // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
+    // and runs FormCreate.
+    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -35,6 +37,7 @@ class TfrmMain : private TLoopHost {
     void FormClose();
     // Composes the frame; the whole window is copied when the window system asks for a repaint.
     void FormPaint(bool wholeWindow = false);
+    bool IsFullscreen() const;
     void ToggleFullscreen();
     void FormKeyUp(std::uint16_t key);
     void TimerTimer() override;
@@ -66,6 +69,8 @@ class TfrmMain : private TLoopHost {
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
     TInput Input;
+    std::uint64_t Ticks = 0;
+    std::optional<TInputLog> Log;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;

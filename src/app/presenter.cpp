@@ -1,10 +1,11 @@
 #include "app/presenter.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "app/score_label.hpp"
 #include "app/shell_error.hpp"
-#include "render/composer.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -12,12 +13,6 @@ namespace platterun {
 namespace {
 
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
-// The caption stands this far from the screen's top-left corner, in the game's large type.
-constexpr std::int32_t LabelInset = 16;
-// Wide enough for "Platterun:" and any score.
-constexpr std::int32_t LabelWidth = 320;
-constexpr std::int32_t LabelHeight = 48;
-constexpr int LabelTextSize = LargeTextSize;
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
@@ -43,7 +38,7 @@ SDL_Rect ToSdl(const TRect& r) {
 } // namespace
 
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
-    : Window(window), Face(face), Label(LabelWidth, LabelHeight), LabelCanvas(Label, face) {
+    : Window(window), Face(face), Label(1, 1), LabelCanvas(Label, face) {
     Rects.reserve(MaxRects);
     DrawableSurface(window);
 }
@@ -55,14 +50,23 @@ void TPresenter::SetCaption(std::string_view caption) {
 
 void TPresenter::Relayout(SDL_Surface* surface) {
     Surface = surface;
+    LaidOutWidth = surface->w;
+    LaidOutHeight = surface->h;
     Layout = FitField(surface->w, surface->h);
     ScaledRow.assign(static_cast<std::size_t>(FieldSize * Layout.Scale), Black);
+    LabelPlace =
+        PlaceLabel(surface->w, surface->h, Layout, MeasureLabel(Face, LabelSizes(Layout.Scale)));
+    if (LabelPlace.Shown()) {
+        Label = TRaster(LabelPlace.Box.Right - LabelPlace.Box.Left,
+                        LabelPlace.Box.Bottom - LabelPlace.Box.Top);
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Stale = false;
     LabelStale = true;
 }
 
-// One rectangle of the field, each pixel repeated Scale times across and down.
+// One rectangle of the field, each pixel repeated Scale times across and down: each row is
+// widened and converted once, then copied to the screen rows below it.
 void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r) {
     const std::int32_t s = Layout.Scale;
     const std::int32_t width = (r.Right - r.Left) * s;
@@ -80,44 +84,35 @@ void TPresenter::Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r
                           surface->format->format, target(r.Top), surface->pitch);
         return;
     }
+    const auto rowBytes = static_cast<std::size_t>(width) * surface->format->BytesPerPixel;
     for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
-        const TPixel* in = frame.Row(y) + r.Left;
-        for (std::int32_t x = 0; x < width; ++x) {
-            ScaledRow[static_cast<std::size_t>(x)] = in[x / s];
+        TPixel* wide = ScaledRow.data();
+        for (const TPixel* in = frame.Row(y) + r.Left; in != frame.Row(y) + r.Right; ++in) {
+            wide = std::fill_n(wide, s, *in);
         }
-        for (std::int32_t k = 0; k < s; ++k) {
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
-                              width * BytesPerPixel, surface->format->format, target(y * s + k),
-                              surface->pitch);
+        std::uint8_t* first = target(y * s);
+        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(), width * BytesPerPixel,
+                          surface->format->format, first, surface->pitch);
+        for (std::int32_t k = 1; k < s; ++k) {
+            std::memcpy(target(y * s + k), first, rowBytes);
         }
     }
 }
 
-// The caption in white on the black margin, when the margin has room for it.
+// The caption in the margin that holds it, if any; the place lies inside the surface.
 void TPresenter::DrawLabel(SDL_Surface* surface) {
     LabelStale = false;
-    if (Layout.Field.Left < LabelWidth + LabelInset &&
-        Layout.Field.Top < LabelHeight + LabelInset) {
+    if (!LabelPlace.Shown()) {
         return;
     }
-    LabelCanvas.SetBrushColor(Black);
-    LabelCanvas.FillRect({0, 0, LabelWidth, LabelHeight});
-    LabelCanvas.SetFontColor(White);
-    LabelCanvas.SetFontSize(LabelTextSize);
-    // Letter by letter, so that each score needs no text of its own in the face's cache.
-    std::int32_t x = 0;
-    for (std::size_t i = 0; i < Caption.size(); ++i) {
-        const std::string_view letter(Caption.data() + i, 1);
-        LabelCanvas.TextOut(x, 0, letter);
-        x += LabelCanvas.TextWidth(letter);
-    }
+    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points);
+    const TRect& box = LabelPlace.Box;
     auto* out = static_cast<std::uint8_t*>(surface->pixels) +
-                static_cast<std::ptrdiff_t>(LabelInset) * surface->pitch +
-                static_cast<std::ptrdiff_t>(LabelInset) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(LabelWidth, LabelHeight, SDL_PIXELFORMAT_RGB888, Label.Row(0),
-                      LabelWidth * BytesPerPixel, surface->format->format, out, surface->pitch);
-    Rects.push_back(
-        ToSdl({LabelInset, LabelInset, LabelInset + LabelWidth, LabelInset + LabelHeight}));
+                static_cast<std::ptrdiff_t>(box.Top) * surface->pitch +
+                static_cast<std::ptrdiff_t>(box.Left) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(Label.Width(), Label.Height(), SDL_PIXELFORMAT_RGB888, Label.Row(0),
+                      Label.Width() * BytesPerPixel, surface->format->format, out, surface->pitch);
+    Rects.push_back(ToSdl(box));
 }
 
 void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
@@ -126,7 +121,9 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
         surface = DrawableSurface(Window);
     }
     Rects.clear();
-    const bool relayout = Stale || surface != Surface;
+    // A surface of another size can come back at the same address.
+    const bool relayout =
+        Stale || surface != Surface || surface->w != LaidOutWidth || surface->h != LaidOutHeight;
     if (relayout) {
         Relayout(surface);
     }

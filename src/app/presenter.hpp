@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/letterbox.hpp"
+#include "app/score_label.hpp"
 #include "render/canvas.hpp"
 
 namespace platterun {
@@ -34,12 +35,15 @@ class TPresenter {
     SDL_Window* Window;
     TTextFace& Face;
     SDL_Surface* Surface = nullptr;
+    std::int32_t LaidOutWidth = 0;
+    std::int32_t LaidOutHeight = 0;
     bool Stale = true;
     TLetterbox Layout;
     std::vector<TPixel> ScaledRow;
     std::vector<SDL_Rect> Rects;
     TRaster Label;
     TCanvas LabelCanvas;
+    TLabelPlace LabelPlace;
     std::string Caption;
     bool LabelStale = true;
 };

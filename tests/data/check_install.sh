@@ -16,6 +16,8 @@ expect bin/platterun
 expect "share/applications/$id.desktop"
 expect "share/metainfo/$id.metainfo.xml"
 expect share/man/man6/platterun.6.gz
+expect share/doc/platterun/copyright
+expect share/doc/platterun/changelog.gz
 expect "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 32 48 64 128 256; do
     png="share/icons/hicolor/${size}x${size}/apps/$id.png"

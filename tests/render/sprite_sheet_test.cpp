@@ -83,10 +83,21 @@ TEST_F(SpriteSheet, SpritesFillTheirAreas) {
     }
 }
 
-TEST_F(SpriteSheet, PlatesUseTheirOwnNearWhites) {
+TEST_F(SpriteSheet, PlatesAreNearWhiteWithinAGreyRim) {
+    // Darker than the plate's own shading and the floor's shade lines, so that a plate stands
+    // out on the cream floor even at its natural size.
+    constexpr std::uint32_t PlateShading = 236;
+    constexpr std::uint32_t FloorShade = 225;
     for (std::int32_t kind = 0; kind < DishKinds; ++kind) {
-        // The rim on the left is plate-coloured, never the transparent white.
-        EXPECT_EQ(Sheet->At(4, DishRow(kind) + 16), Rgb(250, 250, 250)) << "kind " << kind;
+        for (const auto& [x, y] : {std::pair{4, 16}, std::pair{27, 16}, std::pair{16, 28}}) {
+            const TPixel rim = Sheet->At(x, DishRow(kind) + y);
+            EXPECT_TRUE(Red(rim) == Green(rim) && Green(rim) == Blue(rim))
+                << "kind " << kind << " at " << x << ", " << y;
+            EXPECT_LT(Red(rim), std::min(PlateShading, FloorShade))
+                << "kind " << kind << " at " << x << ", " << y;
+        }
+        // Just inside the rim on the left, the plate's near-white, never the transparent white.
+        EXPECT_EQ(Sheet->At(5, DishRow(kind) + 16), Rgb(250, 250, 250)) << "kind " << kind;
     }
 }
 

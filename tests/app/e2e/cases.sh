@@ -98,6 +98,60 @@ case_game_over() {
     return 0
 }
 
+# Waits up to 150 s for a plate to hit the standing waiter, watching the frames.
+wait_game_over() {
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
+        sleep 0.25
+    done
+    fail "no plate hit the waiter in 150 s"
+}
+
+# A game played in the window is recorded; its replay ends with the caption and the frozen frame
+# that the window showed.
+case_replay() {
+    start_x
+    local code=0
+    PLATTERUN_RECORD="$WORK/missing/game.replay" "$PLATTERUN" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code when the record cannot be written"
+    [ "$(cat "$WORK/err")" = "platterun: cannot write the input record $WORK/missing/game.replay: No such file or directory" ] ||
+        fail "message: $(cat "$WORK/err")"
+    export PLATTERUN_RECORD="$WORK/game.replay"
+    start_game
+    start_playing
+    hold Left 0.3
+    hold Down 0.2
+    wait_game_over
+    sleep 0.2
+    shot "$WORK/over.ppm"
+    local final
+    final=$(caption)
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after the recorded game"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a recorded game"
+    "$REPLAY" "$WORK/game.replay" "$WORK/replayed.ppm" >"$WORK/replayed.txt" ||
+        fail "the record does not replay: $(cat "$WORK/game.replay")"
+    [ "$(head -n 1 "$WORK/replayed.txt")" = "$final" ] ||
+        fail "the replay ends with '$(head -n 1 "$WORK/replayed.txt")', the window with '$final'"
+    grep -Eqx 'hits [0-9]+' "$WORK/replayed.txt" || fail "the replay has no hit: $(cat "$WORK/replayed.txt")"
+    grep -Eq '^[0-9]+ .L...' "$WORK/game.replay" || fail "the record has no Left held"
+    local differ
+    differ=$(compare -metric AE "$WORK/over.ppm" "$WORK/replayed.ppm" null: 2>&1)
+    [ "$differ" = "0" ] || fail "$differ pixels of the replayed frame differ from the window's"
+}
+
+# A players' build reads no variable and writes no file.
+case_no_record() {
+    start_x
+    export PLATTERUN_RECORD="$WORK/game.replay"
+    start_game
+    start_playing
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ ! -e "$PLATTERUN_RECORD" ] || fail "a players' build wrote $PLATTERUN_RECORD"
+}
+
 # Closing through the window system, or by a signal, ends the game with 0 in every state.
 case_close() {
     start_x
@@ -232,6 +286,172 @@ case_fullscreen_small() {
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a small full screen"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# At 1280 x 1024 the field is twice its size with 32 px above it: the score stands there.
+case_fullscreen_score() {
+    start_x 1280x1024
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    tap F11
+    wait_width 1280 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.5
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 1280x32+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score above the field"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+}
+
+# A screen far too low for the field: the score goes beside where the field would be, and
+# nothing is drawn past the surface's edges.
+case_fullscreen_short() {
+    start_x 1600x40
+    start_wm
+    start_game
+    wait_caption 'Platterun'
+    tap F11
+    wait_width 1600 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 560x40+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score in the margin"
+    tap F11
+    wait_width 480 || fail "the window did not come back"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a short full screen"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# Without a window manager nothing holds the window to its size: squeezed to 1400 x 30, it
+# shows the score at the side and goes on.
+case_short_window() {
+    start_x 1920x1080
+    start_game
+    wait_caption 'Platterun'
+    xdotool windowsize "$WINDOW" 1400 30
+    wait_width 1400 || fail "the window was not resized: $(xwininfo -id "$WINDOW")"
+    start_playing
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in a short window"
+    shot "$WORK/window.ppm"
+    convert "$WORK/window.ppm" -crop 460x30+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no score in the short window"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after a short window"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# A 200% desktop (Xft.dpi 192) on a 2560 x 1600 screen gets the field at twice its size, centred,
+# without asking; GDK_SCALE, where it is set, says otherwise.
+case_desktop_scale() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 960' <<<"$info" && grep -q 'Height: 960' <<<"$info" || fail "size: $info"
+    grep -q 'Absolute upper-left X:  800' <<<"$info" || fail "not centred: $info"
+    grep -q 'Absolute upper-left Y:  320' <<<"$info" || fail "not centred: $info"
+    xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 960 by 960' ||
+        fail "resizable: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
+    sleep 0.2
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 2x"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close at 2x"
+
+    GDK_SCALE=1 start_game
+    wait_caption 'Platterun'
+    xwininfo -id "$WINDOW" | grep -q 'Width: 480' || fail "GDK_SCALE=1: $(xwininfo -id "$WINDOW")"
+}
+
+# --scale chooses the size whatever the desktop says, and a size too large for the screen is
+# lowered until the window fits, with a line that says so.
+case_scale_option() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game --scale 3
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 1440' <<<"$info" && grep -q 'Height: 1440' <<<"$info" || fail "size: $info"
+    sleep 0.2
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 3 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 3x"
+    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
+    return 0
+}
+
+case_scale_reduced() {
+    start_x 1024x768
+    start_game --scale=8
+    wait_caption 'Platterun'
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    grep -q 'Width: 480' <<<"$info" && grep -q 'Height: 480' <<<"$info" || fail "size: $info"
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -q -- '--scale=8' "$WORK/game.err" ||
+        fail "message: $(cat "$WORK/game.err")"
+}
+
+# At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
+case_scaled_game() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    start_playing
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+    hold Right 0.3
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/where.ppm"
+    local x y
+    read -r x y <<<"$("$FRAME_CHECK" player "$WORK/where.ppm")" || fail "no waiter at 2x"
+    # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
+    local moved=$(( 2 * x - 448 ))
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$moved" -gt 0 ] && [ $(( moved % 6 )) -eq 0 ] ||
+        fail "the waiter moved $moved screen pixels, not steps of 6"
+}
+
+# Escape leaves full screen for the window as it was, here at 2x; in the window it does nothing.
+case_escape() {
+    start_x 1920x1080
+    start_wm
+    set_resources 'Xft.dpi: 192'
+    start_game
+    wait_caption 'Platterun'
+    wait_width 960 || fail "not at 2x: $(xwininfo -id "$WINDOW")"
+    local before
+    before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
+    tap Escape
+    sleep 0.5
+    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+        fail "Escape changed the window"
+    tap F11
+    wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    sleep 0.5
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    unscale "$WORK/crop.ppm" 2 "$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" || fail "the full screen does not show the title at 2x"
+    tap Escape
+    wait_width 960 || fail "Escape did not leave full screen: $(xwininfo -id "$WINDOW")"
+    sleep 0.5
+    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+        fail "the window did not come back as it was"
+    shot "$WORK/shot.ppm"
+    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
 }
 
 case_no_display() {

@@ -9,6 +9,8 @@ WORK=$(mktemp -d)
 export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" XDG_CONFIG_HOME="$WORK/home/.config"
 export XDG_DATA_HOME="$WORK/home/.local/share" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The desktop's scale is what a test sets, never the one of the desktop that runs the tests.
+unset GDK_SCALE
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
@@ -122,6 +124,21 @@ screen_shot() {
 # The client area as a binary PPM.
 shot() {
     import -window "$WINDOW" -depth 8 "ppm:$1" || fail "cannot take a screenshot"
+}
+
+# Sets the X server's resources, as a desktop's settings do (Xft.dpi: 192 for a 200% desktop).
+set_resources() {
+    xrdb -nocpp -merge <<<"$1" || fail "cannot set the X resources"
+}
+
+# Writes to $3 the screenshot $1 of the field at $2 times its size shrunk to the field's 480 x 480,
+# after checking that every pixel of the field stands as a block of $2 x $2 equal screen pixels.
+unscale() {
+    local side=$(( 480 * $2 ))
+    convert "$1" -sample '480x480!' -depth 8 "ppm:$3"
+    convert "$3" -sample "${side}x${side}!" -depth 8 "ppm:$WORK/rescaled.ppm"
+    [ "$(compare -metric AE "$1" "$WORK/rescaled.ppm" null: 2>&1)" = "0" ] ||
+        fail "$1 is not the field scaled $2 times by whole pixels"
 }
 
 press() { xdotool keydown "$1"; }
