@@ -1,6 +1,7 @@
 // The numbers that define the game: field, sprites, movement, speeds and hit boxes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platterun {
@@ -28,6 +29,10 @@ inline constexpr std::int32_t SpawnRange = 480;
 inline constexpr std::int32_t SpawnDepth = SpawnRange / 2;
 inline constexpr std::int32_t SpawnSpeeds = 5;
 inline constexpr std::int32_t DishKinds = 4;
+
+// Room kept for plates from the first start on: one joins every two seconds, so a game grows
+// the list (and the frame composer its copy of it) only after more than half an hour.
+inline constexpr std::size_t ReservedDishes = 1024;
 
 struct TBoxInset {
     std::int32_t Left, Top, Right, Bottom;
