@@ -51,13 +51,22 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
                               SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
                               SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
-        throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
+        throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window);
     if constexpr (MeasureLoop) {
         Stats.emplace();
         if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
             CrowdedStart = static_cast<std::int32_t>(std::strtol(plates, nullptr, 10));
+        }
+    }
+    if constexpr (RecordInputs) {
+        if (const char* path = std::getenv(RecordVariable)) {
+            // A crowded start is the loop's own doing, not the rules': no replay could repeat it.
+            if (CrowdedStart > 1) {
+                throw TWindowError("a crowded start cannot be recorded");
+            }
+            Log.emplace(path);
         }
     }
     FormCreate();
@@ -69,7 +78,11 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    Random.emplace(TimeOfDaySeed());
+    const std::uint64_t seed = TimeOfDaySeed();
+    Random.emplace(seed);
+    if (Log) {
+        Log->Seed(seed);
+    }
     BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
@@ -101,6 +114,9 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
+    if (Log) {
+        Log->Finish(Ticks);
+    }
 }
 
 void TfrmMain::AEIdle() {
@@ -118,6 +134,10 @@ void TfrmMain::TickAndPaint() {
     const TGameState before = Game.GameState;
     Input.Keys = ReadKeys();
     const auto caption = Advance(Game, Input, *Random);
+    if (Log) {
+        Log->Write(Ticks, Input);
+    }
+    ++Ticks;
     Input.Events.clear();
     if (caption) {
         SetCaption(*caption);

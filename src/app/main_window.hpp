@@ -9,20 +9,16 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
+#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "app/shell_error.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
-
-// A failure of the window system at start-up; the message carries SDL's own words.
-class TStartupError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class TfrmMain : private TLoopHost {
   public:
@@ -73,6 +69,8 @@ class TfrmMain : private TLoopHost {
     std::optional<TPresenter> Presenter;
     TCaption Caption = TCaption::Title();
     TInput Input;
+    std::uint64_t Ticks = 0;
+    std::optional<TInputLog> Log;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     std::int32_t CrowdedStart = 0;

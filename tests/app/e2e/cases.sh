@@ -98,6 +98,60 @@ case_game_over() {
     return 0
 }
 
+# Waits up to 150 s for a plate to hit the standing waiter, watching the frames.
+wait_game_over() {
+    for _ in $(seq 600); do
+        shot "$WORK/frame.ppm"
+        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
+        sleep 0.25
+    done
+    fail "no plate hit the waiter in 150 s"
+}
+
+# A game played in the window is recorded; its replay ends with the caption and the frozen frame
+# that the window showed.
+case_replay() {
+    start_x
+    local code=0
+    PLATTERUN_RECORD="$WORK/missing/game.replay" "$PLATTERUN" 2>"$WORK/err" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code when the record cannot be written"
+    [ "$(cat "$WORK/err")" = "platterun: cannot write the input record $WORK/missing/game.replay: No such file or directory" ] ||
+        fail "message: $(cat "$WORK/err")"
+    export PLATTERUN_RECORD="$WORK/game.replay"
+    start_game
+    start_playing
+    hold Left 0.3
+    hold Down 0.2
+    wait_game_over
+    sleep 0.2
+    shot "$WORK/over.ppm"
+    local final
+    final=$(caption)
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close after the recorded game"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a recorded game"
+    "$REPLAY" "$WORK/game.replay" "$WORK/replayed.ppm" >"$WORK/replayed.txt" ||
+        fail "the record does not replay: $(cat "$WORK/game.replay")"
+    [ "$(head -n 1 "$WORK/replayed.txt")" = "$final" ] ||
+        fail "the replay ends with '$(head -n 1 "$WORK/replayed.txt")', the window with '$final'"
+    grep -Eqx 'hits [0-9]+' "$WORK/replayed.txt" || fail "the replay has no hit: $(cat "$WORK/replayed.txt")"
+    grep -Eq '^[0-9]+ .L...' "$WORK/game.replay" || fail "the record has no Left held"
+    local differ
+    differ=$(compare -metric AE "$WORK/over.ppm" "$WORK/replayed.ppm" null: 2>&1)
+    [ "$differ" = "0" ] || fail "$differ pixels of the replayed frame differ from the window's"
+}
+
+# A players' build reads no variable and writes no file.
+case_no_record() {
+    start_x
+    export PLATTERUN_RECORD="$WORK/game.replay"
+    start_game
+    start_playing
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ ! -e "$PLATTERUN_RECORD" ] || fail "a players' build wrote $PLATTERUN_RECORD"
+}
+
 # Closing through the window system, or by a signal, ends the game with 0 in every state.
 case_close() {
     start_x

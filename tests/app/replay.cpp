@@ -1,0 +1,51 @@
+// Replays a game recorded by the window (or any replay file) and shows how it ended:
+//   replay FILE [FRAME.ppm]
+// prints the caption the window showed at the end, then the score, the ticks of the hits and
+// the digest of the final state; with FRAME it also writes the frame the window showed last.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/replay.hpp"
+#include "render/art_set.hpp"
+#include "render/ppm.hpp"
+
+int main(int argc, char** argv) {
+    using namespace platterun;
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: replay FILE [FRAME.ppm]\n";
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::cerr << "replay: cannot read " << argv[1] << '\n';
+        return 1;
+    }
+    const TParsedReplay parsed = ParseReplay(text.str());
+    if (!parsed.Replay) {
+        std::cerr << "replay: " << argv[1] << ": " << parsed.Error << '\n';
+        return 1;
+    }
+    const TPlayback played = Play(*parsed.Replay);
+    std::string summary;
+    AppendSummary(summary, played.Summary);
+    std::cout << played.Caption.View() << '\n' << summary;
+    if (argc == 3) {
+        try {
+            TArtSet art;
+            TRaster frame(FieldSize, FieldSize);
+            TCanvas canvas(frame, art.Face);
+            ComposeFrame(played.Game, art.Art, canvas);
+            if (!WritePpm(frame, argv[2])) {
+                std::cerr << "replay: cannot write " << argv[2] << '\n';
+                return 1;
+            }
+        } catch (const std::exception& error) {
+            std::cerr << "replay: " << error.what() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
