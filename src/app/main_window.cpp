@@ -51,7 +51,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
                               SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
                               SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
-        throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
+        throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window);
     if constexpr (MeasureLoop) {
@@ -64,7 +64,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         if (const char* path = std::getenv(RecordVariable)) {
             // A crowded start is the loop's own doing, not the rules': no replay could repeat it.
             if (CrowdedStart > 1) {
-                throw TStartupError("a crowded start cannot be recorded");
+                throw TWindowError("a crowded start cannot be recorded");
             }
             Log.emplace(path);
         }

@@ -13,17 +13,12 @@
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "app/shell_error.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
-
-// A failure of the window system at start-up; the message carries SDL's own words.
-class TStartupError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class TfrmMain : private TLoopHost {
   public:

@@ -23,10 +23,10 @@ inline constexpr std::int32_t SpeedGrowth = 1;
 inline constexpr std::int32_t NearExitLimit = -SpriteSize;
 inline constexpr std::int32_t FarExitLimit = FieldSize;
 
-// A new plate starts up to SpawnDepth pixels beyond an edge, with 1 ... SpawnSpeeds speed units.
+// A new plate starts just out of sight beyond an edge and up to SpawnRange / 2 - 1 pixels further
+// out (half of a draw below SpawnRange), with 1 ... SpawnSpeeds speed units.
 inline constexpr std::int32_t SpawnSides = 2;
 inline constexpr std::int32_t SpawnRange = 480;
-inline constexpr std::int32_t SpawnDepth = SpawnRange / 2;
 inline constexpr std::int32_t SpawnSpeeds = 5;
 inline constexpr std::int32_t DishKinds = 4;
 

@@ -33,10 +33,13 @@ cleanup() {
 trap cleanup EXIT
 
 # A server on a display number that it picks itself, so that tests can run side by side.
-# $1 is the screen size, 1024x768 unless given. Without -noreset the server resets whenever its
-# last client leaves: a short-lived xprop going away while the game connects then drops the game.
+# $1 is the screen size, 1024x768 unless given, $2 its depth, 24 unless given; further arguments
+# go to Xvfb. Without -noreset the server resets whenever its last client leaves: a short-lived
+# xprop going away while the game connects then drops the game.
 start_x() {
-    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" \
+    local size=${1:-1024x768} depth=${2:-24}
+    shift $(( $# < 2 ? $# : 2 ))
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$WORK/display" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
@@ -47,7 +50,6 @@ start_x() {
     export DISPLAY=":$(cat "$WORK/display")"
 }
 
-# A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
 # A window manager, for what only a window manager does (full screen).
 start_wm() {
     openbox --sm-disable >/dev/null 2>&1 &
@@ -72,6 +74,7 @@ window_of() {
     echo "$window"
 }
 
+# A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
 start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
