@@ -454,6 +454,31 @@ case_escape() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
 }
 
+# Each way of sending frames puts on the screen exactly what was drawn, frame after frame.
+case_present_shm() {
+    start_x
+    "$PRESENT_CHECK" shm || fail "frames through shared memory"
+}
+
+case_present_surface() {
+    start_x
+    "$PRESENT_CHECK" surface || fail "frames through SDL's window surface"
+}
+
+# A server without shared memory, as a remote display is: the game shows its frames all the same.
+case_no_shm() {
+    start_x 1024x768 -extension MIT-SHM
+    "$PRESENT_CHECK" no-shm || fail "shared memory on a server without it"
+    start_game --scale=1
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen without shared memory"
+    start_playing
+    shot "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames without shared memory"
+}
+
 case_no_display() {
     local code=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PLATTERUN" 2>"$WORK/err" || code=$?

@@ -33,11 +33,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A server on a display number that it picks itself, so that tests can run side by side.
-# $1 is the screen size, 1024x768 unless given. Without -noreset the server resets whenever its
+# $1 is the screen size, 1024x768 unless given; further arguments go to Xvfb. Without -noreset the server resets whenever its
 # last client leaves: a short-lived xprop going away while the game connects then drops the game.
 start_x() {
-    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$WORK/display" \
-        >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp "${@:2}" \
+        3>"$WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -158,9 +158,12 @@ player_position() {
     "$FRAME_CHECK" player "$WORK/where.ppm" || fail "the waiter is not where a frame shows it"
 }
 
+# Space is held until the game has started: the game reads the keys only at its ticks, and a
+# busy machine can hold a tick back for longer than a quick tap.
 start_playing() {
-    tap space
+    press space
     wait_caption 'Platterun:0'
+    release space
 }
 
 # Stands still until a plate hits the waiter, looking at frames for at most 150 s.
