@@ -145,7 +145,11 @@ class TShmTarget : public TScreenTarget {
         Segment.shmid =
             shmget(IPC_PRIVATE, static_cast<std::size_t>(Image->bytes_per_line * Image->height),
                    IPC_CREAT | PrivateSegment);
-        if (format == SDL_PIXELFORMAT_UNKNOWN || Segment.shmid < 0) {
+        // Frames are whole colours: a visual that maps indices to colours is SDL's surface's to
+        // refuse. SDL gives a DirectColor window a colour map that leaves each channel as it is.
+        const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
+        if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+            Segment.shmid < 0) {
             FreeImage();
             return false;
         }

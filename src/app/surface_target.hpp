@@ -1,4 +1,5 @@
-// The window's own SDL surface as a screen target: works with every video driver.
+// The window's own SDL surface as a screen target: works with every video driver. A surface the
+// frame cannot be drawn in is a TWindowError, at once.
 #pragma once
 
 #include "app/screen_target.hpp"
@@ -7,7 +8,7 @@ namespace platterun {
 
 class TSurfaceTarget : public TScreenTarget {
   public:
-    explicit TSurfaceTarget(SDL_Window* window) : Window(window) {}
+    explicit TSurfaceTarget(SDL_Window* window);
 
     const TScreenBuffer* Begin() override;
     void Send(std::span<const SDL_Rect> rects) override;

@@ -52,6 +52,11 @@ std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
         ComposeFrame(game, Art, Canvas);
         Damage.push_back({0, 0, FieldSize, FieldSize});
     }
+    // A copy into a list that is too short would allocate exactly its length, once per added
+    // plate; growing it by doubling keeps the copy inside the capacity it already has.
+    if (Shown.Dishes.capacity() < game.Dishes.size()) {
+        Shown.Dishes.reserve(std::max(game.Dishes.size(), 2 * Shown.Dishes.capacity()));
+    }
     Shown = game;
     ShowsAnything = true;
     return Damage;

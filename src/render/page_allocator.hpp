@@ -20,8 +20,9 @@ template <class T> struct TPageAllocator {
     T* allocate(std::size_t n) {
         return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{PageBytes}));
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-        ::operator delete (p, n * sizeof(T), std::align_val_t{PageBytes});
+    // The unsized form: compilers without sized deallocation do not declare the other.
+    void deallocate(T* p, std::size_t /*n*/) noexcept {
+        ::operator delete (p, std::align_val_t{PageBytes});
     }
 
     template <class U> bool operator==(const TPageAllocator<U>& /*other*/) const noexcept {
