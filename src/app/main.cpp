@@ -11,6 +11,7 @@
 #include "app/desktop_scale.hpp"
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
+#include "app/quit_signal.hpp"
 #include "app/video.hpp"
 #include "render/font_lookup.hpp"
 
@@ -30,6 +31,9 @@ int Play(std::optional<std::int32_t> scaleOption) {
     SetWindowClassDefaults(AppId);
     try {
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
+        if (QuitRequested()) {
+            return EXIT_SUCCESS;
+        }
         TVideo video;
         TGame game;
         const std::int32_t scale = DesktopWindowScale(scaleOption);
@@ -50,6 +54,7 @@ int Play(std::optional<std::int32_t> scaleOption) {
 } // namespace
 
 int main(int argc, char** argv) {
+    CatchQuitSignals();
     const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
     switch (commandLine.Command) {
     case TCommand::Help:

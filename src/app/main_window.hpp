@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -56,7 +57,11 @@ class TfrmMain : private TLoopHost {
 
     TGame& Game;
     TTextFace& Face;
-    SDL_Window* Window = nullptr;
+    // Owned from its making, so that a start that fails half-way leaves no window behind.
+    struct TDestroyWindow {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    std::unique_ptr<SDL_Window, TDestroyWindow> Window;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;

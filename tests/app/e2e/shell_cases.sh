@@ -146,4 +146,27 @@ case_no_child_no_file() {
         fail "the game left files: $(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)"
 }
 
+# SIGTERM and SIGINT end the game with 0 however early they come: strace delivers them at the
+# moment the font lookup opens its configuration, and when SDL first connects to the display.
+case_early_signals() {
+    start_x
+    local round signal call code
+    for round in 1 2 3; do
+        for signal in TERM INT; do
+            for call in openat connect; do
+                local only=()
+                [ "$call" = openat ] && only=(-P /etc/fonts/fonts.conf)
+                code=0
+                env --default-signal=INT strace -f -qq -o /dev/null -e trace="$call" \
+                    -e inject="$call:signal=$signal:when=1" "${only[@]}" \
+                    "$PLATTERUN" 2>"$WORK/err" || code=$?
+                [ "$code" -eq 0 ] ||
+                    fail "round $round, SIG$signal at $call: exit code $code $(cat "$WORK/err")"
+                [ -s "$WORK/err" ] && fail "round $round, SIG$signal at $call: $(cat "$WORK/err")"
+            done
+        done
+    done
+    return 0
+}
+
 "case_$1"
