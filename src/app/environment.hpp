@@ -1,7 +1,9 @@
-// What the game needs from its environment before SDL starts: a display, and its window class.
+// What the game needs from its environment before SDL starts: a display, the SDL drivers that
+// can show a window on it, its window class, and a session bus that nothing has to start.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platterun {
@@ -12,7 +14,23 @@ using TGetEnv = std::function<const char*(const char*)>;
 // named on purpose is theirs to choose.
 bool HasDisplay(const TGetEnv& getEnv);
 
+// The SDL video drivers to try, in SDL's own order: those of the displays the environment
+// names, so that a display that cannot be opened is an error and never an invisible window on
+// SDL's offscreen or dummy driver. Empty when SDL_VIDEODRIVER chooses.
+std::string DesktopDrivers(const TGetEnv& getEnv);
+
+// "cannot open the display ..." naming the displays the environment names.
+std::string CannotOpenDisplay(const TGetEnv& getEnv);
+
 // The window class (X11 WM_CLASS, Wayland app id) is the application id unless the user set one.
 void SetWindowClassDefaults(std::string_view appId);
+
+// Where no session bus is named or running, libdbus would start one through dbus-launch, which
+// forks, may leave a daemon behind and writes under ~/.dbus. An address of no known kind makes
+// libdbus give up at once instead; SDL then goes on without the bus.
+inline constexpr const char* NoSessionBus = "disabled:";
+bool SessionBusWouldBeStarted(const TGetEnv& getEnv,
+                              const std::function<bool(const std::string&)>& exists);
+void KeepSessionBusFromStarting();
 
 } // namespace platterun

@@ -9,9 +9,10 @@
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_scale.hpp"
-#include "app/display_loss.hpp"
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
+#include "app/quit_signal.hpp"
+#include "app/video.hpp"
 #include "render/font_lookup.hpp"
 
 namespace {
@@ -20,27 +21,6 @@ using namespace platterun;
 
 constexpr int ExitFailure = 1;
 constexpr int ExitMisuse = 2;
-
-// SDL for the length of the game; quitting it closes the display connection last.
-class TVideo {
-  public:
-    TVideo() {
-        // Software frames straight to the window: a GL texture costs more than the frame.
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        // A windowed game should let the desktop composite it and blank the screen when idle.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0", SDL_HINT_DEFAULT);
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            throw TStartupError(std::string("cannot start SDL: ") + SDL_GetError());
-        }
-        // Gamepads are welcome but not needed: the game plays on without them.
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        ReportLostDisplay();
-    }
-    ~TVideo() { SDL_Quit(); }
-    TVideo(const TVideo&) = delete;
-    TVideo& operator=(const TVideo&) = delete;
-};
 
 int Play(std::optional<std::int32_t> scaleOption) {
     if (!HasDisplay([](const char* name) { return std::getenv(name); })) {
@@ -51,6 +31,9 @@ int Play(std::optional<std::int32_t> scaleOption) {
     SetWindowClassDefaults(AppId);
     try {
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
+        if (QuitRequested()) {
+            return EXIT_SUCCESS;
+        }
         TVideo video;
         TGame game;
         const std::int32_t scale = DesktopWindowScale(scaleOption);
@@ -71,6 +54,7 @@ int Play(std::optional<std::int32_t> scaleOption) {
 } // namespace
 
 int main(int argc, char** argv) {
+    CatchQuitSignals();
     const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
     switch (commandLine.Command) {
     case TCommand::Help:

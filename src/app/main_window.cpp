@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/build_info.hpp"
+#include "app/quit_signal.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
 
@@ -47,13 +48,13 @@ std::uint64_t TimeOfDaySeed() {
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
     : Game(game), Face(face), Clock(SDL_GetTicks()) {
-    Window = SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
-                              SDL_WINDOW_HIDDEN);
+    Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                                  SDL_WINDOW_HIDDEN));
     if (Window == nullptr) {
-        throw TStartupError(std::string("cannot open the window: ") + SDL_GetError());
+        throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
-    SetIcon(Window);
+    SetIcon(Window.get());
     if constexpr (MeasureLoop) {
         Stats.emplace();
         if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
@@ -64,7 +65,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         if (const char* path = std::getenv(RecordVariable)) {
             // A crowded start is the loop's own doing, not the rules': no replay could repeat it.
             if (CrowdedStart > 1) {
-                throw TStartupError("a crowded start cannot be recorded");
+                throw TWindowError("a crowded start cannot be recorded");
             }
             Log.emplace(path);
         }
@@ -74,7 +75,6 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
 
 TfrmMain::~TfrmMain() {
     FormClose();
-    SDL_DestroyWindow(Window);
 }
 
 void TfrmMain::FormCreate() {
@@ -91,7 +91,7 @@ void TfrmMain::FormCreate() {
     Art.emplace(MakeArt(*Sheet, *Background));
     Canvas.emplace(*BackBuffer, Face);
     Composer.emplace(*Art, *Canvas);
-    Presenter.emplace(Window, Face);
+    Presenter.emplace(Window.get(), Face);
     Presenter->SetCaption(Caption.View());
 }
 
@@ -110,7 +110,7 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::Run() {
-    SDL_ShowWindow(Window);
+    SDL_ShowWindow(Window.get());
     while (!FormClosed) {
         AEIdle();
     }
@@ -167,6 +167,9 @@ void TfrmMain::Crowd() {
 }
 
 void TfrmMain::HandleEvents() {
+    if (QuitRequested()) {
+        FormClose();
+    }
     SDL_Event event;
     while (!FormClosed && SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
@@ -219,7 +222,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
 }
 
 bool TfrmMain::HasFocus() const {
-    return SDL_GetKeyboardFocus() == Window;
+    return SDL_GetKeyboardFocus() == Window.get();
 }
 
 TKeys TfrmMain::ReadKeys() const {
@@ -239,7 +242,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
         return;
     }
     Caption = caption;
-    SDL_SetWindowTitle(Window, std::string(caption.View()).c_str());
+    SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
     Presenter->SetCaption(caption.View());
 }
 
@@ -258,11 +261,11 @@ void TfrmMain::FormPaint(bool wholeWindow) {
 }
 
 bool TfrmMain::IsFullscreen() const {
-    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void TfrmMain::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(Window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(Window.get(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Presenter->Invalidate();
 }
 

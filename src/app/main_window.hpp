@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -13,17 +14,12 @@
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/presenter.hpp"
+#include "app/shell_error.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
-
-// A failure of the window system at start-up; the message carries SDL's own words.
-class TStartupError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class TfrmMain : private TLoopHost {
   public:
@@ -61,7 +57,11 @@ class TfrmMain : private TLoopHost {
 
     TGame& Game;
     TTextFace& Face;
-    SDL_Window* Window = nullptr;
+    // Owned from its making, so that a start that fails half-way leaves no window behind.
+    struct TDestroyWindow {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    std::unique_ptr<SDL_Window, TDestroyWindow> Window;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/score_label.hpp"
+#include "app/shell_error.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -14,6 +16,21 @@ constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
+// The window's surface, where the frame can be drawn; never a silent black window.
+SDL_Surface* DrawableSurface(SDL_Window* window) {
+    SDL_ClearError();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const TPixel black = Black;
+    if (surface != nullptr &&
+        SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB888, &black, BytesPerPixel,
+                          surface->format->format, surface->pixels, surface->pitch) == 0) {
+        return surface;
+    }
+    const std::string reason = SDL_GetError();
+    throw TWindowError("cannot draw in the window: " +
+                       (reason.empty() ? std::string("SDL gave no reason") : reason));
+}
+
 SDL_Rect ToSdl(const TRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
 }
@@ -23,6 +40,7 @@ SDL_Rect ToSdl(const TRect& r) {
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     : Window(window), Face(face), Label(1, 1), LabelCanvas(Label, face) {
     Rects.reserve(MaxRects);
+    DrawableSurface(window);
 }
 
 void TPresenter::SetCaption(std::string_view caption) {
@@ -99,8 +117,8 @@ void TPresenter::DrawLabel(SDL_Surface* surface) {
 
 void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
-    if (surface == nullptr) {
-        return;
+    if (surface != Surface) {
+        surface = DrawableSurface(Window);
     }
     Rects.clear();
     // A surface of another size can come back at the same address.

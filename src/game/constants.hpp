@@ -1,6 +1,7 @@
 // The numbers that define the game: field, sprites, movement, speeds and hit boxes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platterun {
@@ -22,12 +23,16 @@ inline constexpr std::int32_t SpeedGrowth = 1;
 inline constexpr std::int32_t NearExitLimit = -SpriteSize;
 inline constexpr std::int32_t FarExitLimit = FieldSize;
 
-// A new plate starts up to SpawnDepth pixels beyond an edge, with 1 ... SpawnSpeeds speed units.
+// A new plate starts just out of sight beyond an edge and up to SpawnRange / 2 - 1 pixels further
+// out (half of a draw below SpawnRange), with 1 ... SpawnSpeeds speed units.
 inline constexpr std::int32_t SpawnSides = 2;
 inline constexpr std::int32_t SpawnRange = 480;
-inline constexpr std::int32_t SpawnDepth = SpawnRange / 2;
 inline constexpr std::int32_t SpawnSpeeds = 5;
 inline constexpr std::int32_t DishKinds = 4;
+
+// Room kept for plates from the first start on: one joins every two seconds, so a game grows
+// the list (and the frame composer its copy of it) only after more than half an hour.
+inline constexpr std::size_t ReservedDishes = 1024;
 
 struct TBoxInset {
     std::int32_t Left, Top, Right, Bottom;

@@ -47,6 +47,7 @@ void SpawnAxis(std::int32_t& position, std::int32_t& speed, TRandomSource& rando
 
 void StartGame(TGame& game, TRandomSource& random) {
     game.GameState = gsPlaying;
+    game.Dishes.reserve(ReservedDishes);
     game.Dishes.resize(1);
     SpawnDish(game, 0, random);
     game.Score = 0;

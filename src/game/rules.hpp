@@ -18,7 +18,7 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-// The window caption a tick asks for, held without the heap so that ticks never allocate.
+// The window caption a tick asks for, held without the heap so that a tick need not allocate.
 class TCaption {
   public:
     static TCaption Title();

@@ -1,5 +1,6 @@
 #include "render/frame_composer.hpp"
 
+#include <algorithm>
 #include <bit>
 
 namespace platterun {
@@ -140,11 +141,11 @@ void TFrameComposer::Repaint(const TGame& game) {
     });
 }
 
-// The copy keeps the room it has; it grows only as the game's own list of plates does, so that
-// remembering a frame allocates no more often than the game itself.
+// A copy into a list that is too short would allocate exactly its length, once per added plate;
+// growing it by doubling keeps the copy inside the capacity it already has.
 void TFrameComposer::Remember(const TGame& game) {
     if (Shown.Dishes.capacity() < game.Dishes.size()) {
-        Shown.Dishes.reserve(game.Dishes.capacity());
+        Shown.Dishes.reserve(std::max(game.Dishes.size(), 2 * Shown.Dishes.capacity()));
     }
     Shown = game;
     ShowsAnything = true;

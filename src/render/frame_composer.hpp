@@ -31,6 +31,7 @@ class TFrameComposer {
   public:
     TFrameComposer(const TArt& art, TCanvas& canvas) : Art(art), Canvas(canvas) {
         Damage.reserve(MaxDamageRects);
+        Shown.Dishes.reserve(ReservedDishes);
     }
 
     // Brings the back buffer up to date with the game and returns the rectangles that changed,

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that every file is where a desktop expects it.
-# Usage: check_install.sh BUILD-FOLDER APP-ID
+# Usage: check_install.sh BUILD-FOLDER APP-ID PROGRAM-FOLDER (bin here; games in the package)
 set -u
 build=$1
 id=$2
+bindir=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
@@ -12,12 +13,15 @@ status=0
 expect() {
     [ -f "$prefix/$1" ] || { echo "missing: $1"; status=1; }
 }
-expect bin/platterun
+expect "$bindir/platterun"
 expect "share/applications/$id.desktop"
 expect "share/metainfo/$id.metainfo.xml"
 expect share/man/man6/platterun.6.gz
 expect share/doc/platterun/copyright
 expect share/doc/platterun/changelog.gz
+[ ! -e "$prefix/share/doc/platterun/LICENSE" ] || { echo "a second licence file"; status=1; }
+gzip -t "$prefix/share/man/man6/platterun.6.gz" "$prefix/share/doc/platterun/changelog.gz" ||
+    { echo "not gzip"; status=1; }
 expect "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 32 48 64 128 256; do
     png="share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -25,7 +29,7 @@ for size in 16 32 48 64 128 256; do
     [ -f "$prefix/$png" ] && [ "$(identify -format '%wx%h' "$prefix/$png")" = "${size}x${size}" ] ||
         { echo "wrong size: $png"; status=1; }
 done
-[ -x "$prefix/bin/platterun" ] && "$prefix/bin/platterun" --version >/dev/null ||
+[ -x "$prefix/$bindir/platterun" ] && "$prefix/$bindir/platterun" --version >/dev/null ||
     { echo "the installed game does not run"; status=1; }
 
 # The desktop entry names the window class the game sets, and the icon that is installed.

@@ -1,16 +1,75 @@
-# Fails when the rules include or link anything beyond the standard library and the warnings set.
-file(GLOB sources "${SOURCES}/*.cpp" "${SOURCES}/*.hpp")
-foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "^#include <")
-    foreach(line IN LISTS includes)
-        if(line MATCHES "SDL|fontconfig|ft2build|X11")
-            message(FATAL_ERROR "${source} includes a platform header: ${line}")
+# Fails when the rules include anything beyond the standard library, or link anything beyond the
+# warnings set. Each file of the rules is compiled against an include tree that holds only what
+# the standard library's own headers use (found by compiling <bits/stdc++.h>) and the rules'
+# folder: a platform header, angled or quoted, is then simply not there.
+# Expects SOURCES (the rules' folder), LINKS, CXX (the compiler), INCLUDES (its own include
+# folders, in search order) and WORK (a scratch folder).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Every header the standard library is made of, as the compiler finds it.
+file(WRITE "${WORK}/standard.cpp" "#include <bits/stdc++.h>\n")
+execute_process(COMMAND "${CXX}" -std=c++20 -M "${WORK}/standard.cpp"
+                OUTPUT_VARIABLE depends RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${CXX} cannot list the standard library's headers")
+endif()
+string(REGEX REPLACE "[ \\\\\n]+" ";" depends "${depends}")
+
+# The same folders in the same order, each holding only those headers.
+set(flags -nostdinc -nostdinc++)
+set(index 0)
+foreach(dir IN LISTS INCLUDES)
+    file(REAL_PATH "${dir}" real)
+    set(mirror "${WORK}/include/${index}")
+    file(MAKE_DIRECTORY "${mirror}")
+    list(APPEND flags -isystem "${mirror}")
+    list(APPEND mirrors "${real}")
+    list(APPEND mirror_roots "${mirror}")
+    math(EXPR index "${index} + 1")
+endforeach()
+foreach(header IN LISTS depends)
+    if(NOT header MATCHES "^/" OR NOT EXISTS "${header}" OR IS_DIRECTORY "${header}")
+        continue()
+    endif()
+    # Headers reached through a parent folder's path keep that path, so no symlinks are resolved.
+    cmake_path(NORMAL_PATH header)
+    foreach(real root IN ZIP_LISTS mirrors mirror_roots)
+        cmake_path(IS_PREFIX real "${header}" NORMALIZE inside)
+        if(inside)
+            cmake_path(RELATIVE_PATH header BASE_DIRECTORY "${real}" OUTPUT_VARIABLE relative)
+            cmake_path(GET relative PARENT_PATH parent)
+            file(MAKE_DIRECTORY "${root}/${parent}")
+            if(NOT EXISTS "${root}/${relative}")
+                file(CREATE_LINK "${header}" "${root}/${relative}" SYMBOLIC)
+            endif()
+            break()
         endif()
     endforeach()
 endforeach()
+
+# The rules see themselves as "game/...", and nothing else of the project.
+file(MAKE_DIRECTORY "${WORK}/project")
+file(CREATE_LINK "${SOURCES}" "${WORK}/project/game" SYMBOLIC)
+
+file(GLOB sources "${SOURCES}/*.cpp" "${SOURCES}/*.hpp")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" upward REGEX "^#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+    if(upward)
+        message(FATAL_ERROR "${source} includes from outside the rules: ${upward}")
+    endif()
+    execute_process(COMMAND "${CXX}" -std=c++20 -fsyntax-only ${flags} -I "${WORK}/project"
+                            -x c++ "${source}"
+                    ERROR_VARIABLE errors RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${source} needs more than the standard library:\n${errors}")
+    endif()
+endforeach()
+
 foreach(link IN LISTS LINKS)
     if(NOT link STREQUAL "platterun_warnings")
         message(FATAL_ERROR "platterun_game links ${link}")
     endif()
 endforeach()
-message(STATUS "rules are standalone: ${LINKS}")
+list(LENGTH sources count)
+message(STATUS "${count} files of the rules build on the standard library alone; links: ${LINKS}")

@@ -29,34 +29,60 @@ case_title_screen() {
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen"
 }
 
+start_round() {
+    young_shot "$WORK/start.ppm" "$UNSEEN_MS" || return
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
+}
+
+# Plates start out of sight and stand still for their first ticks: only the waiter shows.
 case_start() {
     start_x
     start_game
     start_playing
-    # Plates start out of sight and stand still for their first ticks: only the waiter shows.
-    shot "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
+    young_rounds start_round
     [ -n "${SHOTS:-}" ] && cp "$WORK/start.ppm" "$SHOTS/start.ppm"
     return 0
 }
 
-# Within two seconds of a start no plate can reach the middle rows, so the waiter is safe there.
+# The waiter walks 3 px a step, right and then up, in the middle rows where no plate comes early.
+arrows_round() {
+    local x y x2 y2
+    hold Right 0.3
+    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    hold Up 0.2
+    young_shot "$WORK/up.ppm" "$MIDDLE_SAFE_MS" || return
+    read -r x y <<<"$(player_in "$WORK/right.ppm")"
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
+    read -r x2 y2 <<<"$(player_in "$WORK/up.ppm")"
+    [ "$x2" -eq "$x" ] && [ "$y2" -lt 224 ] && [ $(( (224 - y2) % 3 )) -eq 0 ] ||
+        fail "Up moved the waiter from $x $y to $x2 $y2"
+}
+
+# Held longer than the walk to the wall takes, Right leaves the waiter at the wall. A busy machine
+# may drop ticks, so the key is held on until he arrives, as long as the game is young.
+edge_round() {
+    local x=0 y
+    hold Right 1.7
+    while :; do
+        young_shot "$WORK/edge.ppm" "$MIDDLE_SAFE_MS" || return
+        read -r x y <<<"$(player_in "$WORK/edge.ppm")"
+        [ "$x" -lt 448 ] && [ "$y" -eq 224 ] || break
+        hold Right 0.1
+    done
+    [ "$x" -eq 448 ] && [ "$y" -eq 224 ] || fail "the waiter did not stop at the right edge: $x $y"
+}
+
 case_arrows() {
     start_x
     start_game
     start_playing
-    hold Right 0.3
-    local x y
-    read -r x y <<<"$(player_position)"
-    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
-    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
-    hold Right 1.4
-    read -r x y <<<"$(player_position)"
-    [ "$x" -eq 448 ] || fail "the waiter did not stop at the right edge: $x"
-    hold Up 0.2
-    read -r x y <<<"$(player_position)"
-    [ "$x" -eq 448 ] && [ "$y" -lt 224 ] && [ $(( (224 - y) % 3 )) -eq 0 ] ||
-        fail "Up moved the waiter to $x $y"
+    young_rounds arrows_round
+    kill -KILL "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null
+    start_game
+    start_playing
+    young_rounds edge_round
 }
 
 # Stand still until a plate hits; the frozen scene repaints after an unmap; Space back to title.
@@ -227,27 +253,34 @@ case_display_gone() {
 }
 
 # Arrows held while the focus moves to another window do nothing, and do not stick after it.
+focus_round() {
+    local x y x2 y2 x3 y3
+    press Right
+    sleep 0.2
+    xdotool windowfocus --sync "$OTHER"
+    sleep 0.2
+    young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    sleep 0.3
+    young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    release Right
+    xdotool windowfocus --sync "$WINDOW"
+    sleep 0.3
+    young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
+    read -r x y <<<"$(player_in "$WORK/away.ppm")"
+    read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
+    read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
+    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
+    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
+    [ "$x3" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x3"
+}
+
 case_focus() {
     start_x
     start_wm
     start_other_window
     start_game
     start_playing
-    local x y x2 y2
-    press Right
-    sleep 0.2
-    xdotool windowfocus --sync "$OTHER"
-    sleep 0.2
-    read -r x y <<<"$(player_position)"
-    sleep 0.3
-    read -r x2 y2 <<<"$(player_position)"
-    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
-    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
-    release Right
-    xdotool windowfocus --sync "$WINDOW"
-    sleep 0.3
-    read -r x2 y2 <<<"$(player_position)"
-    [ "$x2" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x2"
+    young_rounds focus_round
     kill "$OTHER_PID"
 }
 

@@ -32,4 +32,141 @@ case_game_over_focus() {
     kill "$OTHER_PID"
 }
 
+# Runs "$@" (the game behind env or sh), which must give up within 20 s with exit code 1 and
+# one line on stderr matching the extended regular expression $1, never run on without a window.
+expect_refused() {
+    local pattern=$1 code=0
+    shift
+    timeout 20 "$@" 2>"$WORK/err" >/dev/null || code=$?
+    [ "$code" -ne 124 ] || fail "$*: still running after 20 s, and no window"
+    [ "$code" -eq 1 ] || fail "$*: exit code $code"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -Eq "$pattern" "$WORK/err" ||
+        fail "$*: message: $(cat "$WORK/err")"
+}
+
+# A display that cannot be opened is said in one line naming it, with the reason where Xlib
+# or SDL give one; SDL's invisible offscreen driver is no way out.
+case_unusable_display() {
+    : >"$WORK/cookie"
+    xauth -q -f "$WORK/cookie" add :0 . "$(mcookie)"
+    start_x 1024x768 24 -auth "$WORK/cookie"
+    local display=$DISPLAY
+    unset DISPLAY
+    expect_refused '^platterun: cannot open the display ":65000" \(' env DISPLAY=:65000 "$PLATTERUN"
+    expect_refused '^platterun: cannot open the display "garbage" \(' env DISPLAY=garbage "$PLATTERUN"
+    expect_refused '^platterun: cannot open the display "127.0.0.1:9999" \(' \
+        env DISPLAY=127.0.0.1:9999 "$PLATTERUN"
+    expect_refused "^platterun: cannot open the display \"$display\" \\(Authorization required" \
+        env DISPLAY="$display" XAUTHORITY=/dev/null "$PLATTERUN"
+    expect_refused '^platterun: cannot open the Wayland display "nothing-here" \(' \
+        env WAYLAND_DISPLAY=nothing-here "$PLATTERUN"
+    expect_refused '^platterun: cannot open the display ":65000" nor the Wayland display "w" \(' \
+        env DISPLAY=:65000 WAYLAND_DISPLAY=w "$PLATTERUN"
+}
+
+# Too few file descriptors: below the number the game needs it stops with one line, and where
+# the display is what runs short, that line names it. Below four (the standard three and one to
+# load libraries with) the program does not even start.
+case_few_descriptors() {
+    start_x
+    local limit named=""
+    for limit in $(seq 4 16); do
+        # Only the standard three stay open, whatever the test runner passed down.
+        bash -c 'for fd in $(ls /proc/$$/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+                 ulimit -n "$1" && exec "$2"' sh "$limit" "$PLATTERUN" 2>"$WORK/err" >/dev/null &
+        GAME_PID=$!
+        local shown=""
+        for _ in $(seq 200); do
+            kill -0 "$GAME_PID" 2>/dev/null || break
+            shown=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+            [ -n "$shown" ] && break
+            sleep 0.05
+        done
+        if [ -n "$shown" ]; then
+            kill "$GAME_PID"
+            wait_game "$limit descriptors"
+            break
+        fi
+        wait_game "$limit descriptors, no window"
+        [ "$EXIT_CODE" -eq 1 ] || fail "$limit descriptors: exit code $EXIT_CODE"
+        [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^platterun: ' "$WORK/err" ||
+            fail "$limit descriptors: message: $(cat "$WORK/err")"
+        grep -q "cannot open the display \"$DISPLAY\"" "$WORK/err" && named=yes
+    done
+    [ -n "$shown" ] || fail "no window even with $limit descriptors"
+    [ -n "$named" ] || fail "no limit ran short at the display"
+}
+
+# A screen of depth 30 shows the picture through its 24-bit visual; a screen of depth 8 has no
+# visual SDL can draw in, which is said rather than shown as a black window.
+case_screen_depths() {
+    start_x 1024x768 30
+    start_game
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "no title screen at depth 30"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close at depth 30"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE at depth 30"
+    kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+    start_x 1024x768 8
+    expect_refused '^platterun: cannot draw in the window: Unknown window pixel format$' \
+        "$PLATTERUN"
+}
+
+# A whole session under strace: the game starts no other program (no dbus-launch for a session
+# bus that is not running) and creates, renames or removes no file, in its home or anywhere.
+case_no_child_no_file() {
+    start_x
+    strace -f -qq -o "$WORK/trace" -e trace=%process,%file "$PLATTERUN" 2>"$WORK/game.err" &
+    local tracer=$!
+    for _ in $(seq 100); do
+        GAME_PID=$(pgrep -P "$tracer")
+        [ -n "$GAME_PID" ] && break
+        sleep 0.05
+    done
+    WINDOW=$(window_of "$GAME_PID") || exit 1
+    xdotool windowfocus --sync "$WINDOW"
+    start_playing
+    hold Left 0.3
+    "$X_CLOSE" "$WINDOW"
+    wait "$tracer" || fail "exit code $? under strace"
+    GAME_PID=""
+    local children
+    children=$(grep -E '(clone3?|v?fork)\(' "$WORK/trace" | grep -v CLONE_THREAD)
+    [ -z "$children" ] || fail "the game started a process: $children"
+    [ "$(grep -c 'execve(' "$WORK/trace")" -eq 1 ] ||
+        fail "the game ran a program: $(grep 'execve(' "$WORK/trace" | tail -n +2 | head -n 3)"
+    local written
+    written=$(grep -E 'O_CREAT|O_TRUNC|[ (](mkdir|rename|link|symlink|unlink|truncate)[a-z0-9]*\(' \
+        "$WORK/trace" | grep -v '= -1 ')
+    [ -z "$written" ] || fail "the game wrote files: $written"
+    [ -z "$(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)" ] ||
+        fail "the game left files: $(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)"
+}
+
+# SIGTERM and SIGINT end the game with 0 however early they come: strace delivers them at the
+# moment the font lookup opens its configuration, and when SDL first connects to the display.
+case_early_signals() {
+    start_x
+    local round signal call code
+    for round in 1 2 3; do
+        for signal in TERM INT; do
+            for call in openat connect; do
+                local only=()
+                [ "$call" = openat ] && only=(-P /etc/fonts/fonts.conf)
+                code=0
+                env --default-signal=INT strace -f -qq -o /dev/null -e trace="$call" \
+                    -e inject="$call:signal=$signal:when=1" "${only[@]}" \
+                    "$PLATTERUN" 2>"$WORK/err" || code=$?
+                [ "$code" -eq 0 ] ||
+                    fail "round $round, SIG$signal at $call: exit code $code $(cat "$WORK/err")"
+                [ -s "$WORK/err" ] && fail "round $round, SIG$signal at $call: $(cat "$WORK/err")"
+            done
+        done
+    done
+    return 0
+}
+
 "case_$1"

@@ -1,0 +1,67 @@
+#include "app/video.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/display_loss.hpp"
+#include "app/environment.hpp"
+#include "app/shell_error.hpp"
+#include "app/stderr_capture.hpp"
+#include "app/x11_visual.hpp"
+
+namespace platterun {
+
+namespace {
+
+const char* GetEnv(const char* name) {
+    return std::getenv(name);
+}
+
+bool DriverIs(const char* name) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+} // namespace
+
+TVideo::TVideo() {
+    KeepSessionBusFromStarting();
+    const std::string drivers = DesktopDrivers(GetEnv);
+    if (!drivers.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+    }
+    // The game catches SIGTERM and SIGINT itself, from before SDL starts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A windowed game should let the desktop composite it and blank the screen when idle.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
+    {
+        // What the libraries say while SDL opens the display goes on as it came, unless the
+        // display cannot be opened: then it is the reason.
+        TStderrCapture libraries;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            const std::string said = libraries.Take();
+            const std::string reason = (said.empty() ? "" : said + "; ") + SDL_GetError();
+            SDL_Quit();
+            throw TWindowError(CannotOpenDisplay(GetEnv) + " (" + reason + ")");
+        }
+    }
+    if (DriverIs("x11")) {
+        // Software frames straight to the window: a GL texture costs more than the frame. Only
+        // on X11: Wayland windows have no surface of their own, only the one drawn through GL.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        PreferDrawableVisual();
+    }
+    // Gamepads are welcome but not needed: the game plays on without them.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    ReportLostDisplay();
+}
+
+TVideo::~TVideo() {
+    SDL_Quit();
+}
+
+} // namespace platterun
