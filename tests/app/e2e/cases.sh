@@ -124,16 +124,6 @@ case_game_over() {
     return 0
 }
 
-# Waits up to 150 s for a plate to hit the standing waiter, watching the frames.
-wait_game_over() {
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
-        sleep 0.25
-    done
-    fail "no plate hit the waiter in 150 s"
-}
-
 # A game played in the window is recorded; its replay ends with the caption and the frozen frame
 # that the window showed.
 case_replay() {
