@@ -28,7 +28,7 @@ void DrawTexts(TCanvas& canvas, std::string_view large) {
 void DrawSprite(TRaster& target, const TRaster& sheet, const TSprite& sprite, const TRect& clip) {
     const TRect on = sprite.OnField();
     const TRect part = Intersection(on, clip);
-    if (Empty(part)) {
+    if (part.Empty()) {
         return;
     }
     const std::int32_t cellX = sprite.Box.Left + part.Left - on.Left;

@@ -44,7 +44,7 @@ struct TSprite {
     std::int32_t X, Y;
 
     // The opaque box on the field, not clipped.
-    TRect OnField() const { return {X + Box.Left, Y + Box.Top, X + Box.Right, Y + Box.Bottom}; }
+    TRect OnField() const { return Offset(Box, X, Y); }
 };
 
 inline TSprite PlayerSprite(const TGame& game, const TArt& art) {

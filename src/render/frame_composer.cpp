@@ -47,7 +47,7 @@ bool SameLook(const TSprite& a, const TSprite& b) {
 
 void TFrameComposer::Mark(const TSprite& sprite) {
     const TRect part = Intersection(sprite.OnField(), Field);
-    if (Empty(part)) {
+    if (part.Empty()) {
         return;
     }
     const TTileBlock tiles = TilesUnder(part);
@@ -118,7 +118,7 @@ void TFrameComposer::Repaint(const TGame& game) {
     }
     ForEachSprite(game, Art, [&](const TSprite& sprite) {
         const TRect part = Intersection(sprite.OnField(), Field);
-        if (Empty(part)) {
+        if (part.Empty()) {
             return;
         }
         const TTileBlock tiles = TilesUnder(part);

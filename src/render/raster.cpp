@@ -108,7 +108,7 @@ void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::i
 
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {
     const TRect part = Intersection(rect, {0, 0, dst.Width(), dst.Height()});
-    if (Empty(part)) {
+    if (part.Empty()) {
         return;
     }
     for (std::int32_t y = part.Top; y < part.Bottom; ++y) {

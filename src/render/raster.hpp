@@ -69,15 +69,6 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
                const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
                std::int32_t py);
 
-// The part two rectangles share; Empty when they share no pixel.
-constexpr TRect Intersection(const TRect& a, const TRect& b) {
-    return {a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
-            a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
-}
-constexpr bool Empty(const TRect& r) {
-    return r.Left >= r.Right || r.Top >= r.Bottom;
-}
-
 // Fills the rectangle (right and bottom exclusive), clipped to the raster.
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour);
 

@@ -21,12 +21,12 @@ inline std::string DamageFault(const TRaster& before, const TRaster& after,
     };
     for (std::size_t i = 0; i < damage.size(); ++i) {
         const TRect& r = damage[i];
-        if (Empty(r) || r.Left < 0 || r.Top < 0 || r.Right > FieldSize || r.Bottom > FieldSize) {
+        if (r.Empty() || r.Left < 0 || r.Top < 0 || r.Right > FieldSize || r.Bottom > FieldSize) {
             return "rectangle from " + at(r.Left, r.Top) + " to " + at(r.Right, r.Bottom) +
                    " is empty or leaves the field";
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (!Empty(Intersection(r, damage[j]))) {
+            if (!Intersection(r, damage[j]).Empty()) {
                 return "two rectangles share " +
                        at(std::max(r.Left, damage[j].Left), std::max(r.Top, damage[j].Top));
             }
