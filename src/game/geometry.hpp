@@ -19,7 +19,7 @@ struct TRect {
 };
 
 // The rectangle moved by (x, y).
-constexpr TRect Moved(const TRect& r, std::int32_t x, std::int32_t y) {
+constexpr TRect Offset(const TRect& r, std::int32_t x, std::int32_t y) {
     return {r.Left + x, r.Top + y, r.Right + x, r.Bottom + y};
 }
 

@@ -69,7 +69,7 @@ void MovePlayer(TGame& game, const TKeys& keys) {
 }
 
 void FlyDishes(TGame& game, TRandomSource& random) {
-    const TRect player = Moved(PlayerBox, game.PlayerX, game.PlayerY);
+    const TRect player = Offset(PlayerBox, game.PlayerX, game.PlayerY);
     // Every plate flies, even after a hit earlier in the list: the tick always runs to the end.
     for (std::size_t i = 0; i < game.Dishes.size(); ++i) {
         TDish& dish = game.Dishes[i];
@@ -81,7 +81,7 @@ void FlyDishes(TGame& game, TRandomSource& random) {
         dish.VY = SpeedUp(dish.VY);
         dish.X += dish.VX / SpeedScale;
         dish.Y += dish.VY / SpeedScale;
-        if (RectsOverlap(Moved(DishBox, dish.X, dish.Y), player)) {
+        if (RectsOverlap(Offset(DishBox, dish.X, dish.Y), player)) {
             game.GameState = gsGameOver;
         }
     }

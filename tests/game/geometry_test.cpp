@@ -37,9 +37,9 @@ TEST(Geometry, EmptyMeansNoPixel) {
     EXPECT_EQ((TRect{3, 5, 28, 28}.Height()), 23);
 }
 
-TEST(Geometry, MovedPlacesABoxAtACorner) {
-    EXPECT_EQ(Moved({3, 5, 28, 28}, 224, -10), (TRect{227, -5, 252, 18}));
-    EXPECT_EQ(Moved({3, 5, 28, 28}, 0, 0), (TRect{3, 5, 28, 28}));
+TEST(Geometry, OffsetPlacesABoxAtACorner) {
+    EXPECT_EQ(Offset({3, 5, 28, 28}, 224, -10), (TRect{227, -5, 252, 18}));
+    EXPECT_EQ(Offset({3, 5, 28, 28}, 0, 0), (TRect{3, 5, 28, 28}));
 }
 
 } // namespace
