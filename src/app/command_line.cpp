@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -14,18 +15,24 @@ namespace {
 // Above any character, so that no code can be taken for an unknown short option.
 enum TOptionCode : int { ocHelp = 256, ocVersion, ocScale };
 
+// The scales the window can show, for the help and for the complaint about a wrong one.
+std::string ScaleRange() {
+    return std::to_string(MinScale) + " to " + std::to_string(MaxScale);
+}
+
 // One row per option: getopt_long's table and the --help lines are both made from it.
 struct TOption {
     const char* Name;
     const char* Argument; // nullptr when the option takes none
     TOptionCode Code;
     const char* Meaning;
+    std::string (*Range)(); // the values the argument may take, if they are few
 };
 
 constexpr TOption Options[] = {
-    {"scale", "N", ocScale, "show the game at N times its size in a window (1 to 8)"},
-    {"help", nullptr, ocHelp, "display this help and exit"},
-    {"version", nullptr, ocVersion, "output version information and exit"},
+    {"scale", "N", ocScale, "show the game at N times its size in a window", ScaleRange},
+    {"help", nullptr, ocHelp, "display this help and exit", nullptr},
+    {"version", nullptr, ocVersion, "output version information and exit", nullptr},
 };
 constexpr std::size_t OptionCount = std::size(Options);
 
@@ -93,8 +100,7 @@ TCommandLine ParseCommandLine(std::span<char*> argv) {
             result.Scale = ReadScale(optarg);
             if (!result.Scale) {
                 return Misuse("invalid argument '" + std::string(optarg) +
-                              "' for '--scale': give a whole number from " +
-                              std::to_string(MinScale) + " to " + std::to_string(MaxScale));
+                              "' for '--scale': give a whole number from " + ScaleRange());
             }
             break;
         case OperandCode:
@@ -134,7 +140,11 @@ std::string HelpText() {
             left += option.Argument;
         }
         left.resize(std::max(left.size() + 1, HelpColumn), ' ');
-        text += left + option.Meaning + '\n';
+        text += left + option.Meaning;
+        if (option.Range) {
+            text += " (" + option.Range() + ")";
+        }
+        text += '\n';
     }
     text += "\n"
             "Keys:\n"

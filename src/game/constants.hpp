@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/geometry.hpp"
+
 namespace platterun {
 
 // The field is the window's client area; a sprite's position is its top-left corner.
 inline constexpr std::int32_t FieldSize = 480;
 inline constexpr std::int32_t SpriteSize = 32;
+inline constexpr TRect FieldRect{0, 0, FieldSize, FieldSize};
 
 inline constexpr std::int32_t PlayerStart = (FieldSize - SpriteSize) / 2;
 inline constexpr std::int32_t PlayerStep = 3;
@@ -34,12 +37,8 @@ inline constexpr std::int32_t DishKinds = 4;
 // the list (and the frame composer its copy of it) only after more than half an hour.
 inline constexpr std::size_t ReservedDishes = 1024;
 
-struct TBoxInset {
-    std::int32_t Left, Top, Right, Bottom;
-};
-
-// Hit boxes relative to the sprite's corner; right and bottom are exclusive.
-inline constexpr TBoxInset PlayerBox{3, 5, 28, 28};
-inline constexpr TBoxInset DishBox{3, 3, 28, 28};
+// Hit boxes relative to the sprite's corner.
+inline constexpr TRect PlayerBox{3, 5, 28, 28};
+inline constexpr TRect DishBox{3, 3, 28, 28};
 
 } // namespace platterun

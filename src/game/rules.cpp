@@ -8,10 +8,6 @@ namespace platterun {
 
 namespace {
 
-TRect BoxAt(std::int32_t x, std::int32_t y, const TBoxInset& inset) {
-    return {x + inset.Left, y + inset.Top, x + inset.Right, y + inset.Bottom};
-}
-
 // Out on one axis: wholly beyond the edge it is heading for.
 bool OutOnAxis(std::int32_t position, std::int32_t speed) {
     return (speed < 0 && position < NearExitLimit) || (speed > 0 && position > FarExitLimit);
@@ -73,7 +69,7 @@ void MovePlayer(TGame& game, const TKeys& keys) {
 }
 
 void FlyDishes(TGame& game, TRandomSource& random) {
-    const TRect player = BoxAt(game.PlayerX, game.PlayerY, PlayerBox);
+    const TRect player = Offset(PlayerBox, game.PlayerX, game.PlayerY);
     // Every plate flies, even after a hit earlier in the list: the tick always runs to the end.
     for (std::size_t i = 0; i < game.Dishes.size(); ++i) {
         TDish& dish = game.Dishes[i];
@@ -85,7 +81,7 @@ void FlyDishes(TGame& game, TRandomSource& random) {
         dish.VY = SpeedUp(dish.VY);
         dish.X += dish.VX / SpeedScale;
         dish.Y += dish.VY / SpeedScale;
-        if (RectsOverlap(BoxAt(dish.X, dish.Y, DishBox), player)) {
+        if (RectsOverlap(Offset(DishBox, dish.X, dish.Y), player)) {
             game.GameState = gsGameOver;
         }
     }
@@ -109,11 +105,7 @@ TCaption TCaption::Playing(std::int32_t score) {
 }
 
 bool RectsOverlap(const TRect& a, const TRect& b) {
-    const std::int32_t left = a.Left > b.Left ? a.Left : b.Left;
-    const std::int32_t right = a.Right < b.Right ? a.Right : b.Right;
-    const std::int32_t top = a.Top > b.Top ? a.Top : b.Top;
-    const std::int32_t bottom = a.Bottom < b.Bottom ? a.Bottom : b.Bottom;
-    return left < right && top < bottom;
+    return !Intersection(a, b).Empty();
 }
 
 void SpawnDish(TGame& game, std::size_t index, TRandomSource& random) {

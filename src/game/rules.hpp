@@ -7,16 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "game/geometry.hpp"
 #include "game/random.hpp"
 #include "game/state.hpp"
 
 namespace platterun {
-
-struct TRect {
-    std::int32_t Left, Top, Right, Bottom;
-
-    bool operator==(const TRect&) const = default;
-};
 
 // The window caption a tick asks for, held without the heap so that a tick need not allocate.
 class TCaption {

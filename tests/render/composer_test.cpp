@@ -222,6 +222,24 @@ TEST_F(Composer, TextCellsStartAtTheCentredCorner) {
     EXPECT_EQ(Frame.At(5, 6 + cell.Height), White);
 }
 
+TEST(TextSize, PointsBecomeAWholePixelEmAt96Dpi) {
+    EXPECT_EQ(EmPixels(LargeTextSize), 32);
+    EXPECT_EQ(EmPixels(SmallTextSize), 16);
+    EXPECT_EQ(EmPixels(10), 13); // 13.33
+    EXPECT_EQ(EmPixels(11), 15); // 14.67
+    EXPECT_EQ(EmPixels(48), 64);
+}
+
+TEST_F(Composer, ACharacterTheFaceLacksNamesTheFontPackage) {
+    // The last code point of Unicode's private use planes: no face of the game draws it.
+    try {
+        Face->Text("Platterun\xF4\x8F\xBF\xBD", SmallTextSize);
+        FAIL() << "a missing character was drawn";
+    } catch (const TFontError& error) {
+        EXPECT_NE(std::string(error.what()).find(FontPackage), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(Composer, GameOverDrawsLettersWithoutABox) {
     const TGame game = Scene(gsGameOver, {{180, 190, 40, 40, 1}, {300, 236, 40, 40, 3}});
     TGame playing = game;

@@ -29,34 +29,60 @@ case_title_screen() {
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen"
 }
 
+start_round() {
+    young_shot "$WORK/start.ppm" "$UNSEEN_MS" || return
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
+}
+
+# Plates start out of sight and stand still for their first ticks: only the waiter shows.
 case_start() {
     start_x
     start_game
     start_playing
-    # Plates start out of sight and stand still for their first ticks: only the waiter shows.
-    shot "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
+    young_rounds start_round
     [ -n "${SHOTS:-}" ] && cp "$WORK/start.ppm" "$SHOTS/start.ppm"
     return 0
 }
 
-# Within two seconds of a start no plate can reach the middle rows, so the waiter is safe there.
+# The waiter walks 3 px a step, right and then up, in the middle rows where no plate comes early.
+arrows_round() {
+    local x y x2 y2
+    hold Right 0.3
+    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    hold Up 0.2
+    young_shot "$WORK/up.ppm" "$MIDDLE_SAFE_MS" || return
+    read -r x y <<<"$(player_in "$WORK/right.ppm")"
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
+    read -r x2 y2 <<<"$(player_in "$WORK/up.ppm")"
+    [ "$x2" -eq "$x" ] && [ "$y2" -lt 224 ] && [ $(( (224 - y2) % 3 )) -eq 0 ] ||
+        fail "Up moved the waiter from $x $y to $x2 $y2"
+}
+
+# Held longer than the walk to the wall takes, Right leaves the waiter at the wall. A busy machine
+# may drop ticks, so the key is held on until he arrives, as long as the game is young.
+edge_round() {
+    local x=0 y
+    hold Right 1.7
+    while :; do
+        young_shot "$WORK/edge.ppm" "$MIDDLE_SAFE_MS" || return
+        read -r x y <<<"$(player_in "$WORK/edge.ppm")"
+        [ "$x" -lt 448 ] && [ "$y" -eq 224 ] || break
+        hold Right 0.1
+    done
+    [ "$x" -eq 448 ] && [ "$y" -eq 224 ] || fail "the waiter did not stop at the right edge: $x $y"
+}
+
 case_arrows() {
     start_x
     start_game
     start_playing
-    hold Right 0.3
-    local x y
-    read -r x y <<<"$(player_position)"
-    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
-    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
-    hold Right 1.4
-    read -r x y <<<"$(player_position)"
-    [ "$x" -eq 448 ] || fail "the waiter did not stop at the right edge: $x"
-    hold Up 0.2
-    read -r x y <<<"$(player_position)"
-    [ "$x" -eq 448 ] && [ "$y" -lt 224 ] && [ $(( (224 - y) % 3 )) -eq 0 ] ||
-        fail "Up moved the waiter to $x $y"
+    young_rounds arrows_round
+    kill -KILL "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null
+    start_game
+    start_playing
+    young_rounds edge_round
 }
 
 # Stand still until a plate hits; the frozen scene repaints after an unmap; Space back to title.
@@ -96,16 +122,6 @@ case_game_over() {
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a whole session"
     [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
     return 0
-}
-
-# Waits up to 150 s for a plate to hit the standing waiter, watching the frames.
-wait_game_over() {
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
-        sleep 0.25
-    done
-    fail "no plate hit the waiter in 150 s"
 }
 
 # A game played in the window is recorded; its replay ends with the caption and the frozen frame
@@ -227,27 +243,34 @@ case_display_gone() {
 }
 
 # Arrows held while the focus moves to another window do nothing, and do not stick after it.
+focus_round() {
+    local x y x2 y2 x3 y3
+    press Right
+    sleep 0.2
+    xdotool windowfocus --sync "$OTHER"
+    sleep 0.2
+    young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    sleep 0.3
+    young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    release Right
+    xdotool windowfocus --sync "$WINDOW"
+    sleep 0.3
+    young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
+    read -r x y <<<"$(player_in "$WORK/away.ppm")"
+    read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
+    read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
+    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
+    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
+    [ "$x3" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x3"
+}
+
 case_focus() {
     start_x
     start_wm
     start_other_window
     start_game
     start_playing
-    local x y x2 y2
-    press Right
-    sleep 0.2
-    xdotool windowfocus --sync "$OTHER"
-    sleep 0.2
-    read -r x y <<<"$(player_position)"
-    sleep 0.3
-    read -r x2 y2 <<<"$(player_position)"
-    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
-    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
-    release Right
-    xdotool windowfocus --sync "$WINDOW"
-    sleep 0.3
-    read -r x2 y2 <<<"$(player_position)"
-    [ "$x2" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x2"
+    young_rounds focus_round
     kill "$OTHER_PID"
 }
 
@@ -402,24 +425,28 @@ case_scale_reduced() {
 }
 
 # At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
-case_scaled_game() {
-    start_x 2560x1600
-    set_resources 'Xft.dpi: 192'
-    start_game
-    start_playing
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+scaled_round() {
+    young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
     hold Right 0.3
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/where.ppm"
+    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+    unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"
     local x y
-    read -r x y <<<"$("$FRAME_CHECK" player "$WORK/where.ppm")" || fail "no waiter at 2x"
+    read -r x y <<<"$(player_in "$WORK/where.ppm")"
     # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
     local moved=$(( 2 * x - 448 ))
     [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
     [ "$moved" -gt 0 ] && [ $(( moved % 6 )) -eq 0 ] ||
         fail "the waiter moved $moved screen pixels, not steps of 6"
+}
+
+case_scaled_game() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    start_playing
+    young_rounds scaled_round
 }
 
 # Escape leaves full screen for the window as it was, here at 2x; in the window it does nothing.
@@ -452,6 +479,31 @@ case_escape() {
     unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
     kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
+}
+
+# Each way of sending frames puts on the screen exactly what was drawn, frame after frame.
+case_present_shm() {
+    start_x
+    "$PRESENT_CHECK" shm || fail "frames through shared memory"
+}
+
+case_present_surface() {
+    start_x
+    "$PRESENT_CHECK" surface || fail "frames through SDL's window surface"
+}
+
+# A server without shared memory, as a remote display is: the game shows its frames all the same.
+case_no_shm() {
+    start_x 1024x768 24 -extension MIT-SHM
+    "$PRESENT_CHECK" no-shm || fail "shared memory on a server without it"
+    start_game --scale=1
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen without shared memory"
+    start_playing
+    shot "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames without shared memory"
 }
 
 case_no_display() {

@@ -61,10 +61,11 @@ start_wm() {
     fail "the window manager did not start"
 }
 
-# Prints the window of process $1 once it is shown, waiting at most 10 s.
+# Prints the window of process $1 once it is shown, waiting at most 30 s (a sanitizer build on
+# two busy cores can take seconds to start).
 window_of() {
     local window=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.05
@@ -81,9 +82,9 @@ start_game() {
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 }
 
-# Waits at most 10 s for the game to end and sets EXIT_CODE to its exit code.
+# Waits at most 30 s for the game to end and sets EXIT_CODE to its exit code.
 wait_game() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.05
     done
@@ -156,14 +157,57 @@ hold() {
     xdotool keyup "$1"
 }
 
-player_position() {
-    shot "$WORK/where.ppm"
-    "$FRAME_CHECK" player "$WORK/where.ppm" || fail "the waiter is not where a frame shows it"
+# Prints where the shot $1 shows the waiter.
+player_in() {
+    "$FRAME_CHECK" player "$1" || fail "the waiter is not where a frame shows it ($1)"
 }
 
+# Starts a game from the title screen and notes when, for play_age. Space is held until the game
+# has started: the game reads the keys only at its ticks, and a busy machine can hold a tick back
+# for longer than a quick tap.
 start_playing() {
-    tap space
+    PLAY_START=$(date +%s%N)
+    press space
     wait_caption 'Platterun:0'
+    release space
+}
+
+# Milliseconds since start_playing pressed Space: the game can only be younger, since it never
+# makes up ticks it missed.
+play_age() {
+    echo $(( ($(date +%s%N) - PLAY_START) / 1000000 ))
+}
+
+# How young a game must be for a look at it to be safe from its plates. A new plate stands still
+# for its first half second and is out of sight until then; the first one needs more than 2.2 s
+# to come near the middle rows, and the second joins no sooner than the first.
+UNSEEN_MS=500
+MIDDLE_SAFE_MS=2200
+# What a round returns when it took its shots too late for that promise to hold.
+TOO_LATE=75
+
+# Takes the shot $1 of the client area; fails with TOO_LATE when the game is older than $2 ms.
+young_shot() {
+    shot "$1"
+    [ "$(play_age)" -le "$2" ] || return "$TOO_LATE"
+}
+
+# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 5 times.
+# On a busy machine the game and the tools can be slowed enough that a plate gets in the way;
+# such a round proves nothing either way.
+young_rounds() {
+    local round status
+    for round in 1 2 3 4 5; do
+        "$@" && return 0
+        status=$?
+        [ "$status" -eq "$TOO_LATE" ] || return "$status"
+        echo "round $round of $1 was too slow for its plates; another game" >&2
+        kill -KILL "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        start_game
+        start_playing
+    done
+    fail "five rounds of $1 in a row were too slow to see the game before its plates came"
 }
 
 # Stands still until a plate hits the waiter, looking at frames for at most 150 s.

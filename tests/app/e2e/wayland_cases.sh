@@ -34,8 +34,8 @@ start_weston() {
 
 # weston draws its pointer over the game. It rests in the bottom-right corner, which shows the
 # same as the square one floor tile up and to the left (white on the title screen, floor
-# repeating every 32 px and no plate there in a game's first second): each shot takes that
-# corner from there.
+# repeating every 32 px and no plate there while a game is young): each shot takes that corner
+# from there.
 shot() {
     import -window "$WINDOW" -depth 8 "ppm:$WORK/output.ppm" || fail "cannot take a screenshot"
     convert "$WORK/output.ppm" \( +clone -crop 16x16+432+432 +repage \) -geometry +464+464 \
@@ -61,21 +61,37 @@ wait_frame() {
     fail "weston never showed the $1 frame"
 }
 
-# The game draws, starts on Space, walks on the arrows and ends cleanly on both signals.
+# Space starts a game and Right walks the waiter, looked at while no plate can reach him.
+walk_right() {
+    wait_frame title
+    [ -n "${SHOTS:-}" ] && cp "$WORK/frame.ppm" "$SHOTS/wayland-title.ppm"
+    PLAY_START=$(date +%s%N)
+    press space
+    wait_frame player
+    release space
+    hold Right 0.3
+    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    [ -n "${SHOTS:-}" ] && cp "$WORK/right.ppm" "$SHOTS/wayland-playing.ppm"
+    local x y
+    read -r x y <<<"$(player_in "$WORK/right.ppm")"
+    [ "$y" -eq 224 ] && [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] ||
+        fail "Right moved the waiter to $x $y"
+}
+
+# The game draws, plays and ends cleanly on both signals.
 case_wayland_play() {
     start_weston
-    local signal
+    local signal round status
     for signal in TERM INT; do
-        start_wayland_game
-        wait_frame title
-        [ -n "${SHOTS:-}" ] && cp "$WORK/frame.ppm" "$SHOTS/wayland-title.ppm"
-        tap space
-        wait_frame start
-        hold Right 0.3
-        [ -n "${SHOTS:-}" ] && shot "$SHOTS/wayland-playing.ppm"
-        local x y
-        read -r x y <<<"$(player_position)"
-        [ "$y" -eq 224 ] && [ "$x" -gt 224 ] || fail "Right moved the waiter to $x $y"
+        for round in 1 2 3 4 5; do
+            start_wayland_game
+            status=0
+            walk_right || status=$?
+            [ "$status" -eq 0 ] && break
+            [ "$status" -eq "$TOO_LATE" ] || exit "$status"
+            kill -KILL "$GAME_PID" && wait "$GAME_PID" 2>/dev/null
+        done
+        [ "$status" -eq 0 ] || fail "five games in a row were too slow to watch"
         kill -"$signal" "$GAME_PID"
         wait_game "SIG$signal on Wayland"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on Wayland"
@@ -89,8 +105,9 @@ case_wayland_gone() {
     start_weston
     start_wayland_game
     wait_frame title
-    tap space
-    wait_frame start
+    press space
+    wait_frame player
+    release space
     stop_weston
     wait_game "weston gone"
     [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE when weston went away"
