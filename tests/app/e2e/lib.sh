@@ -162,11 +162,14 @@ player_in() {
     "$FRAME_CHECK" player "$1" || fail "the waiter is not where a frame shows it ($1)"
 }
 
-# Starts a game from the title screen and notes when, for play_age.
+# Starts a game from the title screen and notes when, for play_age. Space is held until the game
+# has started: the game reads the keys only at its ticks, and a busy machine can hold a tick back
+# for longer than a quick tap.
 start_playing() {
     PLAY_START=$(date +%s%N)
-    tap space
+    press space
     wait_caption 'Platterun:0'
+    release space
 }
 
 # Milliseconds since start_playing pressed Space: the game can only be younger, since it never
