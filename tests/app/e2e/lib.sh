@@ -51,11 +51,15 @@ start_x() {
 }
 
 # A window manager, for what only a window manager does (full screen).
+# A window mapped while openbox is still starting up was seen to wait for ever for the MapNotify
+# that SDL waits for; openbox runs its start-up command once it is ready.
 start_wm() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    rm -f "$WORK/wm-ready"
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    for _ in $(seq 600); do
+        [ -e "$WORK/wm-ready" ] &&
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done
     fail "the window manager did not start"
@@ -163,10 +167,13 @@ player_in() {
 }
 
 # Starts a game from the title screen and notes when, for play_age.
+# Space is held until the game shows it started: a game slowed down on a busy machine reads the
+# keys only at its next tick, and a short tap can come and go between two ticks.
 start_playing() {
     PLAY_START=$(date +%s%N)
-    tap space
+    press space
     wait_caption 'Platterun:0'
+    release space
 }
 
 # Milliseconds since start_playing pressed Space: the game can only be younger, since it never
