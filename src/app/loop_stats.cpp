@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string_view>
 
 namespace platterun {
 
@@ -17,27 +20,53 @@ double Milliseconds(std::uint64_t counts) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void Record(std::vector<std::uint64_t>& list, std::uint64_t value) {
+    if (list.size() < Capacity) {
+        list.push_back(value);
+    }
+}
+
+double Mean(const std::vector<std::uint64_t>& durations) {
+    return Milliseconds(std::accumulate(durations.begin(), durations.end(), std::uint64_t{0})) /
+           static_cast<double>(durations.size());
+}
+
+double Longest(const std::vector<std::uint64_t>& durations) {
+    return Milliseconds(*std::max_element(durations.begin(), durations.end()));
+}
+
 } // namespace
+
+TMeasureSettings ReadMeasureSettings() {
+    TMeasureSettings settings;
+    if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
+        settings.CrowdedStart = static_cast<std::int32_t>(std::strtol(plates, nullptr, 10));
+    }
+    const char* playOn = std::getenv("PLATTERUN_MEASURE_PLAY_ON");
+    settings.PlayOn = playOn != nullptr && std::string_view(playOn) == "1";
+    return settings;
+}
 
 TLoopStats::TLoopStats() {
     Ticks.reserve(Capacity);
+    Composes.reserve(Capacity);
     Presents.reserve(Capacity);
 }
 
 void TLoopStats::Ticked(std::uint64_t at) {
-    if (Ticks.size() < Capacity) {
-        Ticks.push_back(at);
-    }
+    Record(Ticks, at);
+}
+
+void TLoopStats::Composed(std::uint64_t from, std::uint64_t to) {
+    Record(Composes, to - from);
 }
 
 void TLoopStats::Presented(std::uint64_t from, std::uint64_t to) {
-    if (Presents.size() < Capacity) {
-        Presents.push_back(to - from);
-    }
+    Record(Presents, to - from);
 }
 
 TLoopStats::~TLoopStats() {
-    if (Ticks.size() < 2 || Presents.empty()) {
+    if (Ticks.size() < 2 || Composes.empty() || Presents.empty()) {
         return;
     }
     std::uint64_t shortest = UINT64_MAX;
@@ -46,18 +75,13 @@ TLoopStats::~TLoopStats() {
         shortest = std::min(shortest, Ticks[i] - Ticks[i - 1]);
         longest = std::max(longest, Ticks[i] - Ticks[i - 1]);
     }
-    std::uint64_t presentTotal = 0;
-    for (const std::uint64_t p : Presents) {
-        presentTotal += p;
-    }
     std::fprintf(stderr,
                  "loop: ticks %zu interval mean %.3f min %.3f max %.3f ms; "
-                 "present mean %.3f max %.3f ms\n",
+                 "compose mean %.3f max %.3f ms; present mean %.3f max %.3f ms\n",
                  Ticks.size(),
                  Milliseconds(Ticks.back() - Ticks.front()) / static_cast<double>(Ticks.size() - 1),
-                 Milliseconds(shortest), Milliseconds(longest),
-                 Milliseconds(presentTotal) / static_cast<double>(Presents.size()),
-                 Milliseconds(*std::max_element(Presents.begin(), Presents.end())));
+                 Milliseconds(shortest), Milliseconds(longest), Mean(Composes), Longest(Composes),
+                 Mean(Presents), Longest(Presents));
 }
 
 } // namespace platterun

@@ -1,11 +1,22 @@
-// Tick intervals and frame presentation times, kept by measurement builds only
-// (-DPLATTERUN_MEASURE=ON) and summed up on stderr when the game ends.
+// Tick intervals, compose and present times, kept by measurement builds only
+// (-DPLATTERUN_MEASURE=ON) and summed up on stderr when the game ends; and the settings with which
+// such a build plays, read from its environment.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 namespace platterun {
+
+// How many plates each game starts with, and whether a hit ends it: playing on through hits lets
+// a crowded floor be timed for as long as the measurement runs.
+struct TMeasureSettings {
+    std::int32_t CrowdedStart = 0;
+    bool PlayOn = false;
+};
+
+// PLATTERUN_MEASURE_PLATES=N starts games with N plates; PLATTERUN_MEASURE_PLAY_ON=1 plays on.
+TMeasureSettings ReadMeasureSettings();
 
 class TLoopStats {
   public:
@@ -16,10 +27,12 @@ class TLoopStats {
 
     // Readings of SDL's high-resolution counter, in its own units.
     void Ticked(std::uint64_t at);
+    void Composed(std::uint64_t from, std::uint64_t to);
     void Presented(std::uint64_t from, std::uint64_t to);
 
   private:
     std::vector<std::uint64_t> Ticks;
+    std::vector<std::uint64_t> Composes;
     std::vector<std::uint64_t> Presents;
 };
 

@@ -57,15 +57,14 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
     SetIcon(Window.get());
     if constexpr (MeasureLoop) {
         Stats.emplace();
-        if (const char* plates = std::getenv("PLATTERUN_MEASURE_PLATES")) {
-            CrowdedStart = static_cast<std::int32_t>(std::strtol(plates, nullptr, 10));
-        }
+        Measure = ReadMeasureSettings();
     }
     if constexpr (RecordInputs) {
         if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start is the loop's own doing, not the rules': no replay could repeat it.
-            if (CrowdedStart > 1) {
-                throw TWindowError("a crowded start cannot be recorded");
+            // A crowded start and playing on are the loop's own doing, not the rules': no replay
+            // could repeat them.
+            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
+                throw TWindowError("a crowded start or playing on cannot be recorded");
             }
             Log.emplace(path);
         }
@@ -134,6 +133,9 @@ void TfrmMain::TickAndPaint() {
     const TGameState before = Game.GameState;
     Input.Keys = ReadKeys();
     const auto caption = Advance(Game, Input, *Random);
+    if (Measure.PlayOn && Game.GameState == gsGameOver) {
+        Game.GameState = gsPlaying;
+    }
     if (Log) {
         Log->Write(Ticks, Input);
     }
@@ -158,9 +160,10 @@ void TfrmMain::Sleep(std::uint32_t until) {
     }
 }
 
-// Measurement builds can start each game with many plates, to time a crowded floor.
+// Measurement builds can start each game with many plates, and play on through hits, to time a
+// crowded floor.
 void TfrmMain::Crowd() {
-    for (std::int32_t i = 1; i < CrowdedStart; ++i) {
+    for (std::int32_t i = 1; i < Measure.CrowdedStart; ++i) {
         Game.Dishes.emplace_back();
         SpawnDish(Game, Game.Dishes.size() - 1, *Random);
     }
@@ -250,9 +253,13 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     if (FormClosed) {
         return;
     }
+    const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
     const std::span<const TRect> damage = Composer->Compose(Game);
+    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
+    if (Stats && !damage.empty()) {
+        Stats->Composed(composing, from);
+    }
     if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
         Presenter->Present(*BackBuffer, damage, wholeWindow);
         if (Stats) {
             Stats->Presented(from, SDL_GetPerformanceCounter());

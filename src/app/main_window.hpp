@@ -78,7 +78,7 @@ class TfrmMain : private TLoopHost {
     std::optional<TInputLog> Log;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
-    std::int32_t CrowdedStart = 0;
+    TMeasureSettings Measure;
 };
 
 } // namespace platterun

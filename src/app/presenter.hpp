@@ -1,10 +1,12 @@
-// Puts the back buffer on the window's surface: only the rectangles that changed, scaled by a
-// whole factor and letterboxed when the window is larger than the field (full screen), with the
-// caption shown in the margin, where no title bar is visible.
+// Puts the back buffer on the window: only the rectangles that changed, scaled by a whole factor
+// and letterboxed when the window is larger than the field (full screen), with the caption shown
+// in the margin, where no title bar is visible. Frames go through the X server's shared memory
+// where it can, else through SDL's window surface.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "app/letterbox.hpp"
 #include "app/score_label.hpp"
+#include "app/screen_target.hpp"
 #include "render/canvas.hpp"
 
 namespace platterun {
@@ -28,15 +31,16 @@ class TPresenter {
     void Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow);
 
   private:
-    void Relayout(SDL_Surface* surface);
-    void Copy(SDL_Surface* surface, const TRaster& frame, const TRect& r);
-    void DrawLabel(SDL_Surface* surface);
+    const TScreenBuffer* Begin();
+    void Relayout(const TScreenBuffer& screen);
+    void Copy(const TScreenBuffer& screen, const TRaster& frame, const TRect& r);
+    void DrawLabel(const TScreenBuffer& screen);
 
     SDL_Window* Window;
     TTextFace& Face;
-    SDL_Surface* Surface = nullptr;
-    std::int32_t LaidOutWidth = 0;
-    std::int32_t LaidOutHeight = 0;
+    std::unique_ptr<TScreenTarget> Target;
+    bool Shared = false;
+    std::uint64_t LaidOut = 0;
     bool Stale = true;
     TLetterbox Layout;
     std::vector<TPixel> ScaledRow;

@@ -4,14 +4,6 @@ namespace platterun {
 
 namespace {
 
-// The mask turns the sprite's area white, then the picture's colours are ANDed into it; only the
-// opaque box is touched, since the rest of the cell leaves the frame as it is.
-void DrawSprite(TRaster& target, const TRaster& sheet, std::int32_t row, const TRect& box,
-                std::int32_t x, std::int32_t y) {
-    MaskedBlt(target, x + box.Left, y + box.Top, box.Right - box.Left, box.Bottom - box.Top, sheet,
-              MaskColumn + box.Left, row + box.Top, PictureColumn + box.Left, row + box.Top);
-}
-
 void DrawScene(const TGame& game, const TArt& art, TRaster& target) {
     BitBlt(target, 0, 0, FieldSize, FieldSize, art.Background, 0, 0, TRop::Copy);
     DrawSprites(game, art, target);
@@ -31,12 +23,24 @@ void DrawTexts(TCanvas& canvas, std::string_view large) {
 
 } // namespace
 
-void DrawSprites(const TGame& game, const TArt& art, TRaster& target) {
-    DrawSprite(target, art.Sheet, PlayerRow, art.Boxes.Player, game.PlayerX, game.PlayerY);
-    for (const TDish& dish : game.Dishes) {
-        DrawSprite(target, art.Sheet, DishRow(dish.Kind),
-                   art.Boxes.Dishes[static_cast<std::size_t>(dish.Kind)], dish.X, dish.Y);
+// The mask turns the sprite's area white, then the picture's colours are ANDed into it; only the
+// opaque box is touched, since the rest of the cell leaves the frame as it is.
+void DrawSprite(TRaster& target, const TRaster& sheet, const TSprite& sprite, const TRect& clip) {
+    const TRect on = sprite.OnField();
+    const TRect part = Intersection(on, clip);
+    if (part.Empty()) {
+        return;
     }
+    const std::int32_t cellX = sprite.Box.Left + part.Left - on.Left;
+    const std::int32_t cellY = sprite.Row + sprite.Box.Top + part.Top - on.Top;
+    MaskedBlt(target, part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top, sheet,
+              MaskColumn + cellX, cellY, PictureColumn + cellX, cellY);
+}
+
+void DrawSprites(const TGame& game, const TArt& art, TRaster& target) {
+    const TRect whole{0, 0, target.Width(), target.Height()};
+    ForEachSprite(game, art,
+                  [&](const TSprite& sprite) { DrawSprite(target, art.Sheet, sprite, whole); });
 }
 
 void ComposeFrame(const TGame& game, const TArt& art, TCanvas& canvas) {

@@ -36,6 +36,37 @@ inline TArt MakeArt(const TRaster& sheet, const TRaster& background) {
     return {sheet, background, FindSpriteBoxes(sheet)};
 }
 
+// One sprite of a frame: the row of the sheet that holds it, its opaque box within its cell, and
+// where the cell's corner lies on the field.
+struct TSprite {
+    std::int32_t Row;
+    TRect Box;
+    std::int32_t X, Y;
+
+    // The opaque box on the field, not clipped.
+    TRect OnField() const { return Offset(Box, X, Y); }
+};
+
+inline TSprite PlayerSprite(const TGame& game, const TArt& art) {
+    return {PlayerRow, art.Boxes.Player, game.PlayerX, game.PlayerY};
+}
+
+inline TSprite DishSprite(const TDish& dish, const TArt& art) {
+    return {DishRow(dish.Kind), art.Boxes.Dishes[static_cast<std::size_t>(dish.Kind)], dish.X,
+            dish.Y};
+}
+
+// Calls draw for the waiter, then for each plate in list order: the order they are drawn in.
+template <class F> void ForEachSprite(const TGame& game, const TArt& art, F draw) {
+    draw(PlayerSprite(game, art));
+    for (const TDish& dish : game.Dishes) {
+        draw(DishSprite(dish, art));
+    }
+}
+
+// Draws one sprite over what the raster holds, only where it falls inside clip.
+void DrawSprite(TRaster& target, const TRaster& sheet, const TSprite& sprite, const TRect& clip);
+
 // Draws the waiter, then the plates in list order, over what the raster holds.
 void DrawSprites(const TGame& game, const TArt& art, TRaster& target);
 

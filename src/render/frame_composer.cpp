@@ -1,33 +1,154 @@
 #include "render/frame_composer.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace platterun {
 
 namespace {
 
-TRect Clipped(const TRect& r) {
-    return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, FieldSize),
-            std::min(r.Bottom, FieldSize)};
+constexpr TRect Field{0, 0, FieldSize, FieldSize};
+
+// The tiles that a part of the field lies on: rows First to Last, and the same bits in each.
+struct TTileBlock {
+    std::int32_t First, Last;
+    std::uint16_t Columns;
+};
+
+TTileBlock TilesUnder(const TRect& part) {
+    const auto left = static_cast<std::uint32_t>(part.Left / TileSize);
+    const auto right = static_cast<std::uint32_t>((part.Right - 1) / TileSize);
+    return {part.Top / TileSize, (part.Bottom - 1) / TileSize,
+            static_cast<std::uint16_t>((2U << right) - (1U << left))};
 }
 
-TRect Placed(const TRect& box, std::int32_t x, std::int32_t y) {
-    return {x + box.Left, y + box.Top, x + box.Right, y + box.Bottom};
+// Calls f(first, end) for each run of set bits, from the lowest.
+template <class F> void ForEachRun(std::uint16_t bits, F f) {
+    std::uint32_t rest = bits;
+    while (rest != 0) {
+        const auto first = std::countr_zero(rest);
+        const auto length = std::countr_one(rest >> static_cast<std::uint32_t>(first));
+        f(first, first + length);
+        rest &= ~(((1U << static_cast<std::uint32_t>(length)) - 1U)
+                  << static_cast<std::uint32_t>(first));
+    }
+}
+
+TRect TileRun(std::int32_t row, std::int32_t first, std::int32_t end) {
+    return {first * TileSize, row * TileSize, end * TileSize, (row + 1) * TileSize};
+}
+
+// Two sprites that look alike and stand in one place draw the same pixels.
+bool SameLook(const TSprite& a, const TSprite& b) {
+    return a.Row == b.Row && a.X == b.X && a.Y == b.Y;
 }
 
 } // namespace
 
-void TFrameComposer::AddSprites(const TGame& game) {
-    const auto add = [this](const TRect& r) {
-        const TRect clipped = Clipped(r);
-        if (clipped.Left < clipped.Right && clipped.Top < clipped.Bottom) {
-            Damage.push_back(clipped);
+void TFrameComposer::Mark(const TSprite& sprite) {
+    const TRect part = Intersection(sprite.OnField(), Field);
+    if (part.Empty()) {
+        return;
+    }
+    const TTileBlock tiles = TilesUnder(part);
+    for (std::int32_t row = tiles.First; row <= tiles.Last; ++row) {
+        Dirty[static_cast<std::size_t>(row)] |= tiles.Columns;
+    }
+}
+
+// A tile none of whose sprites moved, came or went holds the same sprites over the same floor, in
+// the same order, so it stays as it is; every other tile is marked.
+void TFrameComposer::MarkChanges(const TGame& game) {
+    Dirty = {};
+    const auto markIfChanged = [this](const TSprite& before, const TSprite& now) {
+        if (!SameLook(before, now)) {
+            Mark(before);
+            Mark(now);
         }
     };
-    add(Placed(Art.Boxes.Player, game.PlayerX, game.PlayerY));
-    for (const TDish& dish : game.Dishes) {
-        add(Placed(Art.Boxes.Dishes[static_cast<std::size_t>(dish.Kind)], dish.X, dish.Y));
+    markIfChanged(PlayerSprite(Shown, Art), PlayerSprite(game, Art));
+    const std::size_t both = std::min(Shown.Dishes.size(), game.Dishes.size());
+    for (std::size_t i = 0; i < both; ++i) {
+        markIfChanged(DishSprite(Shown.Dishes[i], Art), DishSprite(game.Dishes[i], Art));
     }
+    for (std::size_t i = both; i < Shown.Dishes.size(); ++i) {
+        Mark(DishSprite(Shown.Dishes[i], Art));
+    }
+    for (std::size_t i = both; i < game.Dishes.size(); ++i) {
+        Mark(DishSprite(game.Dishes[i], Art));
+    }
+}
+
+std::int32_t TFrameComposer::DirtyCount() const {
+    std::int32_t count = 0;
+    for (const std::uint16_t row : Dirty) {
+        count += std::popcount(row);
+    }
+    return count;
+}
+
+// Each row's runs of marked tiles; a row marked exactly like the one above lengthens its
+// rectangles instead, since a sprite usually spans two rows of tiles.
+void TFrameComposer::ListRuns() {
+    std::uint16_t above = 0;
+    std::size_t aboveStart = 0;
+    for (std::int32_t row = 0; row < TilesAcross; ++row) {
+        const std::uint16_t columns = Dirty[static_cast<std::size_t>(row)];
+        if (columns != 0 && columns == above) {
+            for (std::size_t i = aboveStart; i < Damage.size(); ++i) {
+                Damage[i].Bottom += TileSize;
+            }
+            continue;
+        }
+        above = columns;
+        aboveStart = Damage.size();
+        ForEachRun(columns, [&](std::int32_t first, std::int32_t end) {
+            Damage.push_back(TileRun(row, first, end));
+        });
+    }
+}
+
+// The floor goes back under the marked tiles, then every sprite is drawn again where it lies on
+// them, in the frame's order; the rest of the frame is not touched.
+void TFrameComposer::Repaint(const TGame& game) {
+    TRaster& target = Canvas.Target();
+    for (const TRect& r : Damage) {
+        BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, Art.Background, r.Left,
+               r.Top, TRop::Copy);
+    }
+    ForEachSprite(game, Art, [&](const TSprite& sprite) {
+        const TRect part = Intersection(sprite.OnField(), Field);
+        if (part.Empty()) {
+            return;
+        }
+        const TTileBlock tiles = TilesUnder(part);
+        bool allMarked = true;
+        for (std::int32_t row = tiles.First; row <= tiles.Last; ++row) {
+            allMarked = allMarked &&
+                        (Dirty[static_cast<std::size_t>(row)] & tiles.Columns) == tiles.Columns;
+        }
+        if (allMarked) {
+            DrawSprite(target, Art.Sheet, sprite, part);
+            return;
+        }
+        for (std::int32_t row = tiles.First; row <= tiles.Last; ++row) {
+            const auto marked =
+                static_cast<std::uint16_t>(Dirty[static_cast<std::size_t>(row)] & tiles.Columns);
+            ForEachRun(marked, [&](std::int32_t first, std::int32_t end) {
+                DrawSprite(target, Art.Sheet, sprite, TileRun(row, first, end));
+            });
+        }
+    });
+}
+
+// A copy into a list that is too short would allocate exactly its length, once per added plate;
+// growing it by doubling keeps the copy inside the capacity it already has.
+void TFrameComposer::Remember(const TGame& game) {
+    if (Shown.Dishes.capacity() < game.Dishes.size()) {
+        Shown.Dishes.reserve(std::max(game.Dishes.size(), 2 * Shown.Dishes.capacity()));
+    }
+    Shown = game;
+    ShowsAnything = true;
 }
 
 std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
@@ -35,30 +156,19 @@ std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
     if (ShowsAnything && game == Shown) {
         return {};
     }
-    // The waiter and every plate, where they were and where they are.
-    const std::size_t sprites = Shown.Dishes.size() + game.Dishes.size() + 2;
-    if (ShowsAnything && Shown.GameState == gsPlaying && game.GameState == gsPlaying &&
-        sprites <= MaxDamageRects) {
-        // Put the floor back where the last frame's sprites were, then draw this frame's.
-        AddSprites(Shown);
-        TRaster& target = Canvas.Target();
-        for (const TRect& r : Damage) {
-            BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, Art.Background,
-                   r.Left, r.Top, TRop::Copy);
-        }
-        DrawSprites(game, Art, target);
-        AddSprites(game);
+    const bool playing =
+        ShowsAnything && Shown.GameState == gsPlaying && game.GameState == gsPlaying;
+    if (playing) {
+        MarkChanges(game);
+    }
+    if (playing && DirtyCount() <= MaxDamageTiles) {
+        ListRuns();
+        Repaint(game);
     } else {
         ComposeFrame(game, Art, Canvas);
-        Damage.push_back({0, 0, FieldSize, FieldSize});
+        Damage.push_back(Field);
     }
-    // A copy into a list that is too short would allocate exactly its length, once per added
-    // plate; growing it by doubling keeps the copy inside the capacity it already has.
-    if (Shown.Dishes.capacity() < game.Dishes.size()) {
-        Shown.Dishes.reserve(std::max(game.Dishes.size(), 2 * Shown.Dishes.capacity()));
-    }
-    Shown = game;
-    ShowsAnything = true;
+    Remember(game);
     return Damage;
 }
 

@@ -1,8 +1,11 @@
 // Composes frames into one back buffer across calls, remembering the state it last showed, so that
-// a playing frame repaints only where sprites were or are, and an unchanged frame costs nothing.
-// Every frame equals what ComposeFrame would draw for the same state.
+// a playing frame repaints only the 32 x 32 tiles where a sprite moved, came or went, and an
+// unchanged frame costs nothing. Every frame equals what ComposeFrame would draw for the same
+// state.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,8 +13,19 @@
 
 namespace platterun {
 
-// Past this many changed rectangles a full frame is cheaper to compose and to put on screen.
-inline constexpr std::size_t MaxDamageRects = 128;
+inline constexpr std::int32_t TileSize = 32;
+inline constexpr std::int32_t TilesAcross = FieldSize / TileSize;
+inline constexpr std::int32_t TileCount = TilesAcross * TilesAcross;
+static_assert(FieldSize % TileSize == 0, "the tiles cover the field exactly");
+
+// A row of tiles splits into at most this many runs of changed tiles, and rows are sent as they are
+// or joined to the row above; a full frame is one rectangle.
+inline constexpr std::size_t MaxDamageRects = TilesAcross * ((TilesAcross + 1) / 2);
+
+// Past this many changed tiles a full frame is cheaper: one straight copy of the floor and each
+// sprite drawn once, against the same copy in pieces, sprites cut at tile edges, and many
+// rectangles to put on screen.
+inline constexpr std::int32_t MaxDamageTiles = TileCount * 3 / 4;
 
 class TFrameComposer {
   public:
@@ -21,16 +35,26 @@ class TFrameComposer {
     }
 
     // Brings the back buffer up to date with the game and returns the rectangles that changed,
-    // clipped to the field: at most MaxDamageRects, the whole field, or none.
+    // within the field and apart from each other: runs of whole tiles, the whole field, or none.
     std::span<const TRect> Compose(const TGame& game);
 
   private:
-    void AddSprites(const TGame& game);
+    // Bit x of row y stands for the tile whose corner is at (x, y) * TileSize.
+    using TTileRows = std::array<std::uint16_t, TilesAcross>;
+    static_assert(TilesAcross <= 16, "a row of tiles fits its bits");
+
+    void Mark(const TSprite& sprite);
+    void MarkChanges(const TGame& game);
+    std::int32_t DirtyCount() const;
+    void ListRuns();
+    void Repaint(const TGame& game);
+    void Remember(const TGame& game);
 
     const TArt& Art;
     TCanvas& Canvas;
     TGame Shown;
     bool ShowsAnything = false;
+    TTileRows Dirty{};
     std::vector<TRect> Damage;
 };
 

@@ -31,6 +31,13 @@ TSpan Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, s
 
 template <TRop Op> void BlitRows(TRaster& dst, const TRaster& src, const TSpan& s) {
     const auto count = static_cast<std::size_t>(s.W);
+    // Whole rows of two rasters of one width lie end to end: one long copy streams faster than a
+    // copy per row.
+    if (Op == TRop::Copy && s.W == dst.Width() && s.W == src.Width()) {
+        std::memcpy(dst.Row(s.DstY), src.Row(s.SrcY),
+                    count * static_cast<std::size_t>(s.H) * sizeof(TPixel));
+        return;
+    }
     for (std::int32_t row = 0; row < s.H; ++row) {
         TPixel* __restrict out = dst.Row(s.DstY + row) + s.DstX;
         const TPixel* __restrict in = src.Row(s.SrcY + row) + s.SrcX;
@@ -100,12 +107,12 @@ void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::i
 }
 
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {
-    const std::int32_t left = std::max(rect.Left, 0);
-    const std::int32_t top = std::max(rect.Top, 0);
-    const std::int32_t right = std::min(rect.Right, dst.Width());
-    const std::int32_t bottom = std::min(rect.Bottom, dst.Height());
-    for (std::int32_t y = top; y < bottom; ++y) {
-        std::fill(dst.Row(y) + left, dst.Row(y) + std::max(left, right), colour);
+    const TRect part = Intersection(rect, {0, 0, dst.Width(), dst.Height()});
+    if (part.Empty()) {
+        return;
+    }
+    for (std::int32_t y = part.Top; y < part.Bottom; ++y) {
+        std::fill(dst.Row(y) + part.Left, dst.Row(y) + part.Right, colour);
     }
 }
 

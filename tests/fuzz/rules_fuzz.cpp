@@ -1,11 +1,13 @@
 // libFuzzer target: arbitrary bytes play the game (input records of key snapshots, timer requests
 // and Space releases, and the random draws themselves), the rules' promises are checked after every
-// step, and every reachable state is drawn both ways, which must agree and stay inside the rasters.
+// step, and every reachable state is drawn both ways, which must agree and stay inside the rasters,
+// with the composer's damage covering every pixel it changed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
+#include "damage_check.hpp"
 #include "game/constants.hpp"
 #include "game/input.hpp"
 #include "render/art_set.hpp"
@@ -58,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TRaster incremental(FieldSize, FieldSize);
     TCanvas incrementalCanvas(incremental, art->Face);
     TFrameComposer composer(art->Art, incrementalCanvas);
+    TRaster shown(FieldSize, FieldSize);
 
     TGame game;
     for (std::size_t i = 0; i < steps && i < MaxSteps; ++i) {
@@ -82,9 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(dish.VX != 0 && dish.VY != 0 && dish.Kind >= 0 && dish.Kind < DishKinds);
         }
         if ((step & 128U) != 0) {
+            shown = incremental;
             ComposeFrame(game, art->Art, fullCanvas);
-            composer.Compose(game);
+            const auto damage = composer.Compose(game);
             Check(full == incremental);
+            Check(testing::DamageFault(shown, incremental, damage).empty());
         }
     }
     return 0;

@@ -425,24 +425,28 @@ case_scale_reduced() {
 }
 
 # At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
-case_scaled_game() {
-    start_x 2560x1600
-    set_resources 'Xft.dpi: 192'
-    start_game
-    start_playing
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+scaled_round() {
+    young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
     hold Right 0.3
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/where.ppm"
+    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
+    unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"
     local x y
-    read -r x y <<<"$("$FRAME_CHECK" player "$WORK/where.ppm")" || fail "no waiter at 2x"
+    read -r x y <<<"$(player_in "$WORK/where.ppm")"
     # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
     local moved=$(( 2 * x - 448 ))
     [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
     [ "$moved" -gt 0 ] && [ $(( moved % 6 )) -eq 0 ] ||
         fail "the waiter moved $moved screen pixels, not steps of 6"
+}
+
+case_scaled_game() {
+    start_x 2560x1600
+    set_resources 'Xft.dpi: 192'
+    start_game
+    start_playing
+    young_rounds scaled_round
 }
 
 # Escape leaves full screen for the window as it was, here at 2x; in the window it does nothing.
@@ -475,6 +479,31 @@ case_escape() {
     unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
     "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
     kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
+}
+
+# Each way of sending frames puts on the screen exactly what was drawn, frame after frame.
+case_present_shm() {
+    start_x
+    "$PRESENT_CHECK" shm || fail "frames through shared memory"
+}
+
+case_present_surface() {
+    start_x
+    "$PRESENT_CHECK" surface || fail "frames through SDL's window surface"
+}
+
+# A server without shared memory, as a remote display is: the game shows its frames all the same.
+case_no_shm() {
+    start_x 1024x768 24 -extension MIT-SHM
+    "$PRESENT_CHECK" no-shm || fail "shared memory on a server without it"
+    start_game --scale=1
+    wait_caption 'Platterun'
+    sleep 0.2
+    shot "$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen without shared memory"
+    start_playing
+    shot "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames without shared memory"
 }
 
 case_no_display() {

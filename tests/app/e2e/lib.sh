@@ -166,9 +166,9 @@ player_in() {
     "$FRAME_CHECK" player "$1" || fail "the waiter is not where a frame shows it ($1)"
 }
 
-# Starts a game from the title screen and notes when, for play_age.
-# Space is held until the game shows it started: a game slowed down on a busy machine reads the
-# keys only at its next tick, and a short tap can come and go between two ticks.
+# Starts a game from the title screen and notes when, for play_age. Space is held until the game
+# has started: the game reads the keys only at its ticks, and a busy machine can hold a tick back
+# for longer than a quick tap.
 start_playing() {
     PLAY_START=$(date +%s%N)
     press space

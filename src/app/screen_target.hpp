@@ -1,0 +1,34 @@
+// Where the presenter draws: a buffer the size of the window in the window's own pixel format,
+// and a way to put parts of it on the screen. Made by OpenScreenTarget (screen_targets.hpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+
+namespace platterun {
+
+struct TScreenBuffer {
+    std::uint8_t* Pixels = nullptr;
+    std::int32_t Pitch = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    // An SDL pixel format, for SDL_ConvertPixels.
+    std::uint32_t Format = SDL_PIXELFORMAT_UNKNOWN;
+    std::int32_t BytesPerPixel = 0;
+    // Changes whenever the buffer is made anew; its pixels are then undefined.
+    std::uint64_t Generation = 0;
+};
+
+class TScreenTarget {
+  public:
+    virtual ~TScreenTarget() = default;
+    // The buffer to draw this frame in, sized as the window is now, once the screen has taken
+    // what the last Send gave it. Nothing when this target can no longer draw in the window.
+    virtual const TScreenBuffer* Begin() = 0;
+    // Puts these parts of the buffer on the screen.
+    virtual void Send(std::span<const SDL_Rect> rects) = 0;
+};
+
+} // namespace platterun

@@ -1,0 +1,22 @@
+// The window's own SDL surface as a screen target: works with every video driver. A surface the
+// frame cannot be drawn in is a TWindowError, at once.
+#pragma once
+
+#include "app/screen_target.hpp"
+
+namespace platterun {
+
+class TSurfaceTarget : public TScreenTarget {
+  public:
+    explicit TSurfaceTarget(SDL_Window* window);
+
+    const TScreenBuffer* Begin() override;
+    void Send(std::span<const SDL_Rect> rects) override;
+
+  private:
+    SDL_Window* Window;
+    SDL_Surface* Surface = nullptr;
+    TScreenBuffer Buffer;
+};
+
+} // namespace platterun

@@ -1,0 +1,145 @@
+// Drives each way of putting frames on the window in a real window, then reads the window back
+// from the X server and compares it, pixel for pixel, with what was drawn:
+//   present_check shm       through shared memory, which this server must offer
+//   present_check surface   through SDL's window surface
+//   present_check no-shm    a server without MIT-SHM: the shared-memory way must refuse to open
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shm_target.hpp"
+#include "app/surface_target.hpp"
+
+namespace platterun {
+namespace {
+
+constexpr int Side = 480;
+constexpr int Frames = 40;
+// Each frame repaints one band of the window and sends only that band.
+constexpr int Bands = 8;
+constexpr int BandHeight = Side / Bands;
+
+struct TVideo {
+    TVideo() {
+        // As the game does: SDL's surface straight on the window, which is never made anew.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~TVideo() { SDL_Quit(); }
+    bool ok;
+};
+
+// A colour that differs between neighbouring pixels, bands and frames.
+std::uint32_t Colour(int frame, int x, int y) {
+    return static_cast<std::uint32_t>((x * 7 + frame * 31) & 0xFF) << 16U |
+           static_cast<std::uint32_t>((y * 5 + frame * 17) & 0xFF) << 8U |
+           static_cast<std::uint32_t>((x ^ y ^ frame) & 0xFF);
+}
+
+void Paint(const TScreenBuffer& screen, int frame, int top, int bottom, SDL_PixelFormat* format) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < screen.Width; ++x) {
+            const std::uint32_t c = Colour(frame, x, y);
+            const Uint32 pixel = SDL_MapRGB(format, static_cast<Uint8>(c >> 16U),
+                                            static_cast<Uint8>(c >> 8U), static_cast<Uint8>(c));
+            SDL_memcpy(screen.Pixels + y * screen.Pitch + x * screen.BytesPerPixel, &pixel,
+                       static_cast<std::size_t>(screen.BytesPerPixel));
+        }
+    }
+}
+
+int Run(const std::string& mode) {
+    TVideo video;
+    if (!video.ok) {
+        std::cerr << "present_check: cannot start SDL: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("present_check", 0, 0, Side, Side, SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        std::cerr << "present_check: no window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(window, &info);
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    SDL_PumpEvents();
+
+    std::unique_ptr<TScreenTarget> target = OpenShmTarget(window);
+    if (mode == "no-shm") {
+        std::cout << (target ? "shared memory opened on a server without it\n"
+                             : "shared memory refused\n");
+        SDL_DestroyWindow(window);
+        return target ? 1 : 0;
+    }
+    if (mode == "surface") {
+        target = std::make_unique<TSurfaceTarget>(window);
+    } else if (!target) {
+        std::cerr << "present_check: shared memory did not open\n";
+        return 1;
+    }
+
+    // The first frame fills the window; each later one repaints and sends one band.
+    const TScreenBuffer* screen = target->Begin();
+    if (screen == nullptr || screen->Width != Side || screen->Height != Side) {
+        std::cerr << "present_check: no buffer of the window's size\n";
+        return 1;
+    }
+    SDL_PixelFormat* format = SDL_AllocFormat(screen->Format);
+    std::vector<int> bandFrame(Bands, 0);
+    for (int frame = 0; frame < Frames; ++frame) {
+        screen = target->Begin();
+        const int band = frame % Bands;
+        const int top = frame == 0 ? 0 : band * BandHeight;
+        const int bottom = frame == 0 ? Side : top + BandHeight;
+        Paint(*screen, frame, top, bottom, format);
+        const SDL_Rect sent{0, top, Side, bottom - top};
+        target->Send({&sent, 1});
+        for (int b = top / BandHeight; b < bottom / BandHeight; ++b) {
+            bandFrame[static_cast<std::size_t>(b)] = frame;
+        }
+    }
+    // Waits until the screen has taken the last frame.
+    target->Begin();
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, Side, Side, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        std::cerr << "present_check: cannot read the window back\n";
+        return 1;
+    }
+    const unsigned long colours = image->red_mask | image->green_mask | image->blue_mask;
+    long wrong = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const std::uint32_t c =
+                Colour(bandFrame[static_cast<std::size_t>(y / BandHeight)], x, y);
+            const Uint32 expected = SDL_MapRGB(format, static_cast<Uint8>(c >> 16U),
+                                               static_cast<Uint8>(c >> 8U), static_cast<Uint8>(c));
+            wrong += (XGetPixel(image, x, y) & colours) != (expected & colours) ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    SDL_FreeFormat(format);
+    target.reset();
+    SDL_DestroyWindow(window);
+    std::cout << wrong << " pixels differ from what was drawn (" << mode << ")\n";
+    return wrong == 0 ? 0 : 1;
+}
+
+} // namespace
+} // namespace platterun
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: present_check shm|surface|no-shm\n";
+        return 2;
+    }
+    return platterun::Run(argv[1]);
+}
