@@ -7,6 +7,7 @@
 
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
+#include "app/full_screen_support.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
@@ -48,9 +49,9 @@ std::uint64_t TimeOfDaySeed() {
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), Clock(SDL_GetTicks()) {
+    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(SDL_GetTicks()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                                  SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
     if (Window == nullptr) {
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
@@ -219,6 +220,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            KeepWindowedSize(event.window.data1, event.window.data2);
             Presenter->Invalidate();
             FormPaint(true);
         }
@@ -275,9 +277,23 @@ bool TfrmMain::IsFullscreen() const {
     return (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+// Where nothing can make the window full screen, asking would only make SDL lay the picture
+// out for a screen the window never fills.
 void TfrmMain::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(Window.get(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = IsFullscreen();
+    if (!full && !CanGoFullScreen(Window.get())) {
+        return;
+    }
+    SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Presenter->Invalidate();
+}
+
+// Some window managers give a window back from full screen a few pixels larger each time
+// (fluxbox: 3 px taller); out of full screen the window is always its own size.
+void TfrmMain::KeepWindowedSize(std::int32_t width, std::int32_t height) {
+    if (!IsFullscreen() && (width != WindowedSize || height != WindowedSize)) {
+        SDL_SetWindowSize(Window.get(), WindowedSize, WindowedSize);
+    }
 }
 
 // Releases and timer events reach the rules with the next tick, in the order they came.
