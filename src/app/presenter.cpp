@@ -84,14 +84,18 @@ void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const T
         return;
     }
     const auto rowBytes = static_cast<std::size_t>(width * screen.BytesPerPixel);
+    // The usual screen takes the frame's own pixels: rows are widened straight onto it.
+    const bool sameFormat = screen.Format == SDL_PIXELFORMAT_RGB888;
     for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
-        TPixel* wide = ScaledRow.data();
+        std::uint8_t* first = target(y * s);
+        TPixel* wide = sameFormat ? reinterpret_cast<TPixel*>(first) : ScaledRow.data();
         for (const TPixel* in = frame.Row(y) + r.Left; in != frame.Row(y) + r.Right; ++in) {
             wide = std::fill_n(wide, s, *in);
         }
-        std::uint8_t* first = target(y * s);
-        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(), width * BytesPerPixel,
-                          screen.Format, first, screen.Pitch);
+        if (!sameFormat) {
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
+                              width * BytesPerPixel, screen.Format, first, screen.Pitch);
+        }
         for (std::int32_t k = 1; k < s; ++k) {
             std::memcpy(target(y * s + k), first, rowBytes);
         }

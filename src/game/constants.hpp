@@ -1,12 +1,16 @@
-// The numbers that define the game: field, sprites, movement, speeds and hit boxes.
+// The facts that define the game: its name, field, sprites, movement, speeds and hit boxes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "game/geometry.hpp"
 
 namespace platterun {
+
+// The game's name: the window's caption on the title screen and the title screen's large text.
+inline constexpr std::string_view GameTitle = "Platterun";
 
 // The field is the window's client area; a sprite's position is its top-left corner.
 inline constexpr std::int32_t FieldSize = 480;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/constants.hpp"
 #include "game/geometry.hpp"
 #include "game/random.hpp"
 #include "game/state.hpp"
@@ -27,8 +28,17 @@ class TCaption {
     std::size_t Length = 0;
 };
 
-inline constexpr std::string_view TitleCaption = "Platterun";
-inline constexpr std::string_view ScoreCaptionPrefix = "Platterun:";
+inline constexpr std::string_view TitleCaption = GameTitle;
+
+// The caption while playing is the title, a colon and the score.
+inline constexpr auto ScoreCaptionChars = [] {
+    std::array<char, TitleCaption.size() + 1> chars{};
+    TitleCaption.copy(chars.data(), TitleCaption.size());
+    chars.back() = ':';
+    return chars;
+}();
+inline constexpr std::string_view ScoreCaptionPrefix{ScoreCaptionChars.data(),
+                                                     ScoreCaptionChars.size()};
 
 // True when the rectangles share at least one pixel; touching edges and empty rectangles do not.
 bool RectsOverlap(const TRect& a, const TRect& b);
