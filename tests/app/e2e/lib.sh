@@ -51,11 +51,15 @@ start_x() {
 }
 
 # A window manager, for what only a window manager does (full screen).
+# A window mapped while openbox is still starting up was seen to wait for ever for the MapNotify
+# that SDL waits for; openbox runs its start-up command once it is ready.
 start_wm() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    rm -f "$WORK/wm-ready"
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    for _ in $(seq 600); do
+        [ -e "$WORK/wm-ready" ] &&
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done
     fail "the window manager did not start"
