@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/build_info.hpp"
+#include "app/display_loss.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
@@ -182,6 +183,9 @@ void TfrmMain::HandleEvents() {
 void TfrmMain::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+        if (WaylandDisplayLost(Window.get())) {
+            throw TWindowError(std::string(LostDisplayMessage));
+        }
         FormClose();
         break;
     case SDL_KEYDOWN:

@@ -3,7 +3,7 @@
 # lintian has nothing at all to say about it, down to its pedantic and informational tags, and
 # that the game is where Debian puts games.
 # Usage: check_package.sh SOURCE-FOLDER PACKAGE-BUILD-FOLDER
-set -u
+set -u -o pipefail
 source_dir=$1
 build=$2
 log="$build.log"

@@ -100,7 +100,7 @@ case_game_over() {
     xdotool windowunmap --sync "$WINDOW"
     sleep 0.3
     xdotool windowmap --sync "$WINDOW"
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
     shot "$WORK/after.ppm"
     cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the re-mapped window shows another frame"
@@ -247,13 +247,13 @@ focus_round() {
     local x y x2 y2 x3 y3
     press Right
     sleep 0.2
-    xdotool windowfocus --sync "$OTHER"
+    focus "$OTHER"
     sleep 0.2
     young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     sleep 0.3
     young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     release Right
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
     young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/away.ppm")"

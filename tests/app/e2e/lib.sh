@@ -39,23 +39,30 @@ trap cleanup EXIT
 start_x() {
     local size=${1:-1024x768} depth=${2:-24}
     shift $(( $# < 2 ? $# : 2 ))
-    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$WORK/display" \
+    # A file of its own for each server, so that a second start never reads the first's number.
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$number" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
+    for _ in $(seq 600); do
+        [ -s "$number" ] && break
         sleep 0.05
     done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$WORK/display")"
+    [ -s "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$number")"
 }
 
 # A window manager, for what only a window manager does (full screen).
+# A window mapped while openbox is still starting up was seen to wait for ever for the MapNotify
+# that SDL waits for; openbox runs its start-up command once it is ready.
 start_wm() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    rm -f "$WORK/wm-ready"
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    for _ in $(seq 600); do
+        [ -e "$WORK/wm-ready" ] &&
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.05
     done
     fail "the window manager did not start"
@@ -79,7 +86,18 @@ start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=$(window_of "$GAME_PID") || exit 1
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    focus "$WINDOW"
+}
+
+# Gives the window $1 the keyboard, and waits until the server says it has it: keys pressed
+# before that go to whatever had the focus.
+focus() {
+    for _ in $(seq 200); do
+        xdotool windowfocus --sync "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the window $1 does not take the focus"
 }
 
 # Waits at most 30 s for the game to end and sets EXIT_CODE to its exit code.
