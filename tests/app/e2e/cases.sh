@@ -100,7 +100,7 @@ case_game_over() {
     xdotool windowunmap --sync "$WINDOW"
     sleep 0.3
     xdotool windowmap --sync "$WINDOW"
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
     shot "$WORK/after.ppm"
     cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the re-mapped window shows another frame"
@@ -247,13 +247,13 @@ focus_round() {
     local x y x2 y2 x3 y3
     press Right
     sleep 0.2
-    xdotool windowfocus --sync "$OTHER"
+    focus "$OTHER"
     sleep 0.2
     young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     sleep 0.3
     young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     release Right
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
     young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/away.ppm")"
@@ -398,19 +398,24 @@ case_desktop_scale() {
 # --scale chooses the size whatever the desktop says, and a size too large for the screen is
 # lowered until the window fits, with a line that says so.
 case_scale_option() {
-    start_x 2560x1600
+    start_x 5120x2880
     set_resources 'Xft.dpi: 192'
-    start_game --scale 3
-    wait_caption 'Platterun'
-    local info
-    info=$(xwininfo -id "$WINDOW")
-    grep -q 'Width: 1440' <<<"$info" && grep -q 'Height: 1440' <<<"$info" || fail "size: $info"
-    sleep 0.2
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 3 "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 3x"
-    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
-    return 0
+    local scale side info
+    for scale in 3 4 5; do
+        side=$(( 480 * scale ))
+        start_game --scale "$scale"
+        wait_caption 'Platterun'
+        info=$(xwininfo -id "$WINDOW")
+        grep -q "Width: $side\$" <<<"$info" && grep -q "Height: $side\$" <<<"$info" ||
+            fail "size at --scale $scale: $info"
+        sleep 0.2
+        shot "$WORK/shot.ppm"
+        unscale "$WORK/shot.ppm" "$scale" "$WORK/title.ppm"
+        "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at ${scale}x"
+        [ -s "$WORK/game.err" ] && fail "the game wrote to stderr at --scale $scale"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close at --scale $scale"
+    done
 }
 
 case_scale_reduced() {

@@ -39,15 +39,18 @@ trap cleanup EXIT
 start_x() {
     local size=${1:-1024x768} depth=${2:-24}
     shift $(( $# < 2 ? $# : 2 ))
-    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$WORK/display" \
+    # A file of its own for each server, so that a second start never reads the first's number.
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$number" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
+    for _ in $(seq 600); do
+        [ -s "$number" ] && break
         sleep 0.05
     done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$WORK/display")"
+    [ -s "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$number")"
 }
 
 # A window manager, for what only a window manager does (full screen).
@@ -83,7 +86,18 @@ start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=$(window_of "$GAME_PID") || exit 1
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    focus "$WINDOW"
+}
+
+# Gives the window $1 the keyboard, and waits until the server says it has it: keys pressed
+# before that go to whatever had the focus.
+focus() {
+    for _ in $(seq 200); do
+        xdotool windowfocus --sync "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the window $1 does not take the focus"
 }
 
 # Waits at most 30 s for the game to end and sets EXIT_CODE to its exit code.
