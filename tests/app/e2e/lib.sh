@@ -68,6 +68,11 @@ start_wm() {
     fail "the window manager did not start"
 }
 
+# LeakSanitizer cannot work under ptrace, and a sanitizer build that tries ends with an error: a
+# game run under strace is checked for everything but leaks, which the other cases look for.
+# Put it before a command with env.
+WITHOUT_LEAK_CHECK="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Prints the window of process $1 once it is shown, waiting at most 30 s (a sanitizer build on
 # two busy cores can take seconds to start).
 window_of() {
