@@ -492,6 +492,13 @@ case_present_shm() {
     "$PRESENT_CHECK" shm || fail "frames through shared memory"
 }
 
+# Another client destroys the window while frames go through shared memory: the X error on the
+# presenter's own connection stops its drawing instead of ending the process.
+case_present_window_gone() {
+    start_x
+    "$PRESENT_CHECK" window-gone || fail "a window destroyed under the shared memory"
+}
+
 case_present_surface() {
     start_x
     "$PRESENT_CHECK" surface || fail "frames through SDL's window surface"
