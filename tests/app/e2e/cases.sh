@@ -48,9 +48,9 @@ case_start() {
 arrows_round() {
     local x y x2 y2
     hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/right.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
     hold Up 0.2
-    young_shot "$WORK/up.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/up.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/right.ppm")"
     [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
     [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
@@ -63,9 +63,9 @@ arrows_round() {
 # may drop ticks, so the key is held on until he arrives, as long as the game is young.
 edge_round() {
     local x=0 y
-    hold Right 1.7
+    hold Right 1.8
     while :; do
-        young_shot "$WORK/edge.ppm" "$MIDDLE_SAFE_MS" || return
+        young_shot "$WORK/edge.ppm" "$MIDDLE_ROW_SAFE_MS" || return
         read -r x y <<<"$(player_in "$WORK/edge.ppm")"
         [ "$x" -lt 448 ] && [ "$y" -eq 224 ] || break
         hold Right 0.1
@@ -249,13 +249,13 @@ focus_round() {
     sleep 0.2
     focus "$OTHER"
     sleep 0.2
-    young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    young_shot "$WORK/away.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     sleep 0.3
-    young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    young_shot "$WORK/later.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     release Right
     focus "$WINDOW"
     sleep 0.3
-    young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/back.ppm" "$MIDDLE_ROW_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/away.ppm")"
     read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
     read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
@@ -433,7 +433,7 @@ case_scale_reduced() {
 scaled_round() {
     young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
     hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
     unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
     "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
     unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"

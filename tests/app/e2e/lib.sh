@@ -201,11 +201,13 @@ play_age() {
     echo $(( ($(date +%s%N) - PLAY_START) / 1000000 ))
 }
 
-# How young a game must be for a look at it to be safe from its plates. A new plate stands still
-# for its first half second and is out of sight until then; the first one needs more than 2.2 s
-# to come near the middle rows, and the second joins no sooner than the first.
+# How young a game must be for a look at it to be safe from its plates, at 20 ms a tick at most
+# (a new game ticks first after Space goes down). A new plate stands still for its first half
+# second and is out of sight until then. In the middle row no plate can be drawn over the waiter
+# for 123 ticks, within ten steps of it for 113 (a test of the rules checks both).
 UNSEEN_MS=500
-MIDDLE_SAFE_MS=2200
+MIDDLE_ROW_SAFE_MS=2400
+NEAR_MIDDLE_SAFE_MS=2200
 # What a round returns when it took its shots too late for that promise to hold.
 TOO_LATE=75
 
@@ -215,12 +217,12 @@ young_shot() {
     [ "$(play_age)" -le "$2" ] || return "$TOO_LATE"
 }
 
-# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 5 times.
+# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 8 times.
 # On a busy machine the game and the tools can be slowed enough that a plate gets in the way;
 # such a round proves nothing either way.
 young_rounds() {
     local round status
-    for round in 1 2 3 4 5; do
+    for round in $(seq 8); do
         "$@" && return 0
         status=$?
         [ "$status" -eq "$TOO_LATE" ] || return "$status"
@@ -230,7 +232,7 @@ young_rounds() {
         start_game
         start_playing
     done
-    fail "five rounds of $1 in a row were too slow to see the game before its plates came"
+    fail "eight rounds of $1 in a row were too slow to see the game before its plates came"
 }
 
 # Stands still until a plate hits the waiter, looking at frames for at most 150 s.
