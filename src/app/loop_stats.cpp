@@ -65,6 +65,12 @@ void TLoopStats::Presented(std::uint64_t from, std::uint64_t to) {
     Record(Presents, to - from);
 }
 
+void TLoopStats::Restart() {
+    Ticks.clear();
+    Composes.clear();
+    Presents.clear();
+}
+
 TLoopStats::~TLoopStats() {
     if (Ticks.size() < 2 || Composes.empty() || Presents.empty()) {
         return;

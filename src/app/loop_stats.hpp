@@ -1,6 +1,6 @@
-// Tick intervals, compose and present times, kept by measurement builds only
-// (-DPLATTERUN_MEASURE=ON) and summed up on stderr when the game ends; and the settings with which
-// such a build plays, read from its environment.
+// Tick intervals, compose and present times since the last game started, kept by measurement
+// builds only (-DPLATTERUN_MEASURE=ON) and summed up on stderr when the program ends; and the
+// settings with which such a build plays, read from its environment.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,8 @@ class TLoopStats {
     void Ticked(std::uint64_t at);
     void Composed(std::uint64_t from, std::uint64_t to);
     void Presented(std::uint64_t from, std::uint64_t to);
+    // Forgets what was kept so far.
+    void Restart();
 
   private:
     std::vector<std::uint64_t> Ticks;

@@ -162,9 +162,12 @@ void TfrmMain::Sleep(std::uint32_t until) {
     }
 }
 
-// Measurement builds can start each game with many plates, and play on through hits, to time a
-// crowded floor.
+// Measurement builds time each game from its start, leaving out the title screen and what came
+// before, and can start it with many plates and play on through hits, to time a crowded floor.
 void TfrmMain::Crowd() {
+    if (Stats) {
+        Stats->Restart();
+    }
     for (std::int32_t i = 1; i < Measure.CrowdedStart; ++i) {
         Game.Dishes.emplace_back();
         SpawnDish(Game, Game.Dishes.size() - 1, *Random);

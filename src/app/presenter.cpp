@@ -16,6 +16,34 @@ constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
+// Each pixel Scale times over; the common scales get loops the compiler can vectorise.
+template <std::int32_t Scale> void WidenBy(const TPixel* from, const TPixel* to, TPixel* out) {
+    for (; from != to; ++from, out += Scale) {
+        for (std::int32_t k = 0; k < Scale; ++k) {
+            out[k] = *from;
+        }
+    }
+}
+
+void Widen(const TPixel* from, const TPixel* to, TPixel* out, std::int32_t scale) {
+    switch (scale) {
+    case 2:
+        WidenBy<2>(from, to, out);
+        break;
+    case 3:
+        WidenBy<3>(from, to, out);
+        break;
+    case 4:
+        WidenBy<4>(from, to, out);
+        break;
+    default:
+        for (; from != to; ++from) {
+            out = std::fill_n(out, scale, *from);
+        }
+        break;
+    }
+}
+
 SDL_Rect ToSdl(const TRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
 }
@@ -89,9 +117,7 @@ void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const T
     for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
         std::uint8_t* first = target(y * s);
         TPixel* wide = sameFormat ? reinterpret_cast<TPixel*>(first) : ScaledRow.data();
-        for (const TPixel* in = frame.Row(y) + r.Left; in != frame.Row(y) + r.Right; ++in) {
-            wide = std::fill_n(wide, s, *in);
-        }
+        Widen(frame.Row(y) + r.Left, frame.Row(y) + r.Right, wide, s);
         if (!sameFormat) {
             SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
                               width * BytesPerPixel, screen.Format, first, screen.Pitch);

@@ -56,27 +56,35 @@ void TFrameComposer::Mark(const TSprite& sprite) {
     }
 }
 
+// Calls left(sprite) for each sprite of the last frame that moved, changed its look or is gone,
+// and came(sprite) for each sprite of this frame that moved, changed its look or is new.
+template <class Left, class Came>
+void TFrameComposer::ForEachChange(const TGame& game, Left left, Came came) const {
+    const auto compare = [&](const TSprite& before, const TSprite& now) {
+        if (!SameLook(before, now)) {
+            left(before);
+            came(now);
+        }
+    };
+    compare(PlayerSprite(Shown, Art), PlayerSprite(game, Art));
+    const std::size_t both = std::min(Shown.Dishes.size(), game.Dishes.size());
+    for (std::size_t i = 0; i < both; ++i) {
+        compare(DishSprite(Shown.Dishes[i], Art), DishSprite(game.Dishes[i], Art));
+    }
+    for (std::size_t i = both; i < Shown.Dishes.size(); ++i) {
+        left(DishSprite(Shown.Dishes[i], Art));
+    }
+    for (std::size_t i = both; i < game.Dishes.size(); ++i) {
+        came(DishSprite(game.Dishes[i], Art));
+    }
+}
+
 // A tile none of whose sprites moved, came or went holds the same sprites over the same floor, in
 // the same order, so it stays as it is; every other tile is marked.
 void TFrameComposer::MarkChanges(const TGame& game) {
     Dirty = {};
-    const auto markIfChanged = [this](const TSprite& before, const TSprite& now) {
-        if (!SameLook(before, now)) {
-            Mark(before);
-            Mark(now);
-        }
-    };
-    markIfChanged(PlayerSprite(Shown, Art), PlayerSprite(game, Art));
-    const std::size_t both = std::min(Shown.Dishes.size(), game.Dishes.size());
-    for (std::size_t i = 0; i < both; ++i) {
-        markIfChanged(DishSprite(Shown.Dishes[i], Art), DishSprite(game.Dishes[i], Art));
-    }
-    for (std::size_t i = both; i < Shown.Dishes.size(); ++i) {
-        Mark(DishSprite(Shown.Dishes[i], Art));
-    }
-    for (std::size_t i = both; i < game.Dishes.size(); ++i) {
-        Mark(DishSprite(game.Dishes[i], Art));
-    }
+    const auto mark = [this](const TSprite& sprite) { Mark(sprite); };
+    ForEachChange(game, mark, mark);
 }
 
 std::int32_t TFrameComposer::DirtyCount() const {
@@ -108,14 +116,19 @@ void TFrameComposer::ListRuns() {
     }
 }
 
-// The floor goes back under the marked tiles, then every sprite is drawn again where it lies on
-// them, in the frame's order; the rest of the frame is not touched.
+// The floor goes back where the sprites that moved or went were, which all lies on marked tiles;
+// elsewhere on them it still shows, or a sprite of this frame covers it. Then every sprite is
+// drawn again where it lies on marked tiles, in the frame's order; the rest is not touched.
 void TFrameComposer::Repaint(const TGame& game) {
     TRaster& target = Canvas.Target();
-    for (const TRect& r : Damage) {
-        BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, Art.Background, r.Left,
-               r.Top, TRop::Copy);
-    }
+    ForEachChange(
+        game,
+        [&](const TSprite& sprite) {
+            const TRect part = Intersection(sprite.OnField(), Field);
+            BitBlt(target, part.Left, part.Top, part.Width(), part.Height(), Art.Background,
+                   part.Left, part.Top, TRop::Copy);
+        },
+        [](const TSprite& /*sprite*/) {});
     ForEachSprite(game, Art, [&](const TSprite& sprite) {
         const TRect part = Intersection(sprite.OnField(), Field);
         if (part.Empty()) {

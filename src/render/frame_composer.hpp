@@ -43,6 +43,8 @@ class TFrameComposer {
     using TTileRows = std::array<std::uint16_t, TilesAcross>;
     static_assert(TilesAcross <= 16, "a row of tiles fits its bits");
 
+    template <class Left, class Came>
+    void ForEachChange(const TGame& game, Left left, Came came) const;
     void Mark(const TSprite& sprite);
     void MarkChanges(const TGame& game);
     std::int32_t DirtyCount() const;

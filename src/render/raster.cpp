@@ -55,14 +55,21 @@ template <TRop Op> void BlitRows(TRaster& dst, const TRaster& src, const TSpan& 
     }
 }
 
-// One row of a sprite; the widest vector unit the processor has is chosen when the program loads.
+// The rows of a sprite; the widest vector unit the processor has is chosen when the program
+// loads, once per sprite rather than once per row.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void MaskedRow(TPixel* __restrict out, const TPixel* __restrict mask,
-               const TPixel* __restrict picture, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = (out[i] | mask[i]) & picture[i];
+void MaskedRows(TPixel* __restrict out, std::size_t outPitch, const TPixel* __restrict mask,
+                const TPixel* __restrict picture, std::size_t inPitch, std::size_t width,
+                std::size_t height) {
+    for (std::size_t row = 0; row < height; ++row) {
+        for (std::size_t i = 0; i < width; ++i) {
+            out[i] = (out[i] | mask[i]) & picture[i];
+        }
+        out += outPitch;
+        mask += inPitch;
+        picture += inPitch;
     }
 }
 
@@ -81,10 +88,10 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
     if (width <= 0 || height <= 0) {
         return;
     }
-    for (std::int32_t row = 0; row < height; ++row) {
-        MaskedRow(dst.Row(y + skipY + row) + x + skipX, src.Row(my + skipY + row) + mx + skipX,
-                  src.Row(py + skipY + row) + px + skipX, static_cast<std::size_t>(width));
-    }
+    MaskedRows(dst.Row(y + skipY) + x + skipX, static_cast<std::size_t>(dst.Width()),
+               src.Row(my + skipY) + mx + skipX, src.Row(py + skipY) + px + skipX,
+               static_cast<std::size_t>(src.Width()), static_cast<std::size_t>(width),
+               static_cast<std::size_t>(height));
 }
 
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

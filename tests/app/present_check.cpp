@@ -3,12 +3,15 @@
 //   present_check shm       through shared memory, which this server must offer
 //   present_check surface   through SDL's window surface
 //   present_check no-shm    a server without MIT-SHM: the shared-memory way must refuse to open
+//   present_check window-gone  another client destroys the window under the shared-memory way:
+//                              it must stop drawing, without the X error ending the process
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -55,6 +58,31 @@ void Paint(const TScreenBuffer& screen, int frame, int top, int bottom, SDL_Pixe
     }
 }
 
+int LoseWindow(std::unique_ptr<TScreenTarget> target, Window window) {
+    if (!target) {
+        std::cerr << "present_check: shared memory did not open\n";
+        return 1;
+    }
+    Display* other = XOpenDisplay(nullptr);
+    XDestroyWindow(other, window);
+    XCloseDisplay(other);
+    const SDL_Rect all{0, 0, Side, Side};
+    bool stopped = false;
+    for (int frame = 0; frame < Frames && !stopped; ++frame) {
+        if (target->Begin() == nullptr) {
+            stopped = true;
+        } else {
+            target->Send({&all, 1});
+        }
+    }
+    target.reset();
+    std::cout << (stopped ? "drawing stopped when the window went\n"
+                          : "drawing went on into a window that is gone\n");
+    std::cout.flush();
+    // SDL's own connection would now fail on the window as it tears it down: leave without it.
+    std::_Exit(stopped ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
 int Run(const std::string& mode) {
     TVideo video;
     if (!video.ok) {
@@ -79,6 +107,9 @@ int Run(const std::string& mode) {
                              : "shared memory refused\n");
         SDL_DestroyWindow(window);
         return target ? 1 : 0;
+    }
+    if (mode == "window-gone") {
+        return LoseWindow(std::move(target), info.info.x11.window);
     }
     if (mode == "surface") {
         target = std::make_unique<TSurfaceTarget>(window);
@@ -138,7 +169,7 @@ int Run(const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: present_check shm|surface|no-shm\n";
+        std::cerr << "usage: present_check shm|surface|no-shm|window-gone\n";
         return 2;
     }
     return platterun::Run(argv[1]);

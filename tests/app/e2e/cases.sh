@@ -48,9 +48,9 @@ case_start() {
 arrows_round() {
     local x y x2 y2
     hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/right.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
     hold Up 0.2
-    young_shot "$WORK/up.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/up.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/right.ppm")"
     [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
     [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
@@ -63,9 +63,9 @@ arrows_round() {
 # may drop ticks, so the key is held on until he arrives, as long as the game is young.
 edge_round() {
     local x=0 y
-    hold Right 1.7
+    hold Right 1.8
     while :; do
-        young_shot "$WORK/edge.ppm" "$MIDDLE_SAFE_MS" || return
+        young_shot "$WORK/edge.ppm" "$MIDDLE_ROW_SAFE_MS" || return
         read -r x y <<<"$(player_in "$WORK/edge.ppm")"
         [ "$x" -lt 448 ] && [ "$y" -eq 224 ] || break
         hold Right 0.1
@@ -100,7 +100,7 @@ case_game_over() {
     xdotool windowunmap --sync "$WINDOW"
     sleep 0.3
     xdotool windowmap --sync "$WINDOW"
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
     shot "$WORK/after.ppm"
     cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the re-mapped window shows another frame"
@@ -247,15 +247,15 @@ focus_round() {
     local x y x2 y2 x3 y3
     press Right
     sleep 0.2
-    xdotool windowfocus --sync "$OTHER"
+    focus "$OTHER"
     sleep 0.2
-    young_shot "$WORK/away.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    young_shot "$WORK/away.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     sleep 0.3
-    young_shot "$WORK/later.ppm" "$MIDDLE_SAFE_MS" || { release Right; return "$TOO_LATE"; }
+    young_shot "$WORK/later.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
     release Right
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     sleep 0.3
-    young_shot "$WORK/back.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/back.ppm" "$MIDDLE_ROW_SAFE_MS" || return
     read -r x y <<<"$(player_in "$WORK/away.ppm")"
     read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
     read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
@@ -398,19 +398,24 @@ case_desktop_scale() {
 # --scale chooses the size whatever the desktop says, and a size too large for the screen is
 # lowered until the window fits, with a line that says so.
 case_scale_option() {
-    start_x 2560x1600
+    start_x 5120x2880
     set_resources 'Xft.dpi: 192'
-    start_game --scale 3
-    wait_caption 'Platterun'
-    local info
-    info=$(xwininfo -id "$WINDOW")
-    grep -q 'Width: 1440' <<<"$info" && grep -q 'Height: 1440' <<<"$info" || fail "size: $info"
-    sleep 0.2
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 3 "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 3x"
-    [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
-    return 0
+    local scale side info
+    for scale in 3 4 5; do
+        side=$(( 480 * scale ))
+        start_game --scale "$scale"
+        wait_caption 'Platterun'
+        info=$(xwininfo -id "$WINDOW")
+        grep -q "Width: $side\$" <<<"$info" && grep -q "Height: $side\$" <<<"$info" ||
+            fail "size at --scale $scale: $info"
+        sleep 0.2
+        shot "$WORK/shot.ppm"
+        unscale "$WORK/shot.ppm" "$scale" "$WORK/title.ppm"
+        "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at ${scale}x"
+        [ -s "$WORK/game.err" ] && fail "the game wrote to stderr at --scale $scale"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close at --scale $scale"
+    done
 }
 
 case_scale_reduced() {
@@ -428,7 +433,7 @@ case_scale_reduced() {
 scaled_round() {
     young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
     hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
     unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
     "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
     unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"
@@ -485,6 +490,13 @@ case_escape() {
 case_present_shm() {
     start_x
     "$PRESENT_CHECK" shm || fail "frames through shared memory"
+}
+
+# Another client destroys the window while frames go through shared memory: the X error on the
+# presenter's own connection stops its drawing instead of ending the process.
+case_present_window_gone() {
+    start_x
+    "$PRESENT_CHECK" window-gone || fail "a window destroyed under the shared memory"
 }
 
 case_present_surface() {

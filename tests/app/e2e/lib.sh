@@ -39,15 +39,18 @@ trap cleanup EXIT
 start_x() {
     local size=${1:-1024x768} depth=${2:-24}
     shift $(( $# < 2 ? $# : 2 ))
-    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$WORK/display" \
+    # A file of its own for each server, so that a second start never reads the first's number.
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$number" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
+    for _ in $(seq 600); do
+        [ -s "$number" ] && break
         sleep 0.05
     done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$WORK/display")"
+    [ -s "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$number")"
 }
 
 # A window manager, for what only a window manager does (full screen).
@@ -64,6 +67,11 @@ start_wm() {
     done
     fail "the window manager did not start"
 }
+
+# LeakSanitizer cannot work under ptrace, and a sanitizer build that tries ends with an error: a
+# game run under strace is checked for everything but leaks, which the other cases look for.
+# Put it before a command with env.
+WITHOUT_LEAK_CHECK="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Prints the window of process $1 once it is shown, waiting at most 30 s (a sanitizer build on
 # two busy cores can take seconds to start).
@@ -83,7 +91,18 @@ start_game() {
     env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=$(window_of "$GAME_PID") || exit 1
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    focus "$WINDOW"
+}
+
+# Gives the window $1 the keyboard, and waits until the server says it has it: keys pressed
+# before that go to whatever had the focus.
+focus() {
+    for _ in $(seq 200); do
+        xdotool windowfocus --sync "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the window $1 does not take the focus"
 }
 
 # Waits at most 30 s for the game to end and sets EXIT_CODE to its exit code.
@@ -182,11 +201,13 @@ play_age() {
     echo $(( ($(date +%s%N) - PLAY_START) / 1000000 ))
 }
 
-# How young a game must be for a look at it to be safe from its plates. A new plate stands still
-# for its first half second and is out of sight until then; the first one needs more than 2.2 s
-# to come near the middle rows, and the second joins no sooner than the first.
+# How young a game must be for a look at it to be safe from its plates, at 20 ms a tick at most
+# (a new game ticks first after Space goes down). A new plate stands still for its first half
+# second and is out of sight until then. In the middle row no plate can be drawn over the waiter
+# for 123 ticks, within ten steps of it for 113 (a test of the rules checks both).
 UNSEEN_MS=500
-MIDDLE_SAFE_MS=2200
+MIDDLE_ROW_SAFE_MS=2400
+NEAR_MIDDLE_SAFE_MS=2200
 # What a round returns when it took its shots too late for that promise to hold.
 TOO_LATE=75
 
@@ -196,12 +217,12 @@ young_shot() {
     [ "$(play_age)" -le "$2" ] || return "$TOO_LATE"
 }
 
-# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 5 times.
+# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 8 times.
 # On a busy machine the game and the tools can be slowed enough that a plate gets in the way;
 # such a round proves nothing either way.
 young_rounds() {
     local round status
-    for round in 1 2 3 4 5; do
+    for round in $(seq 8); do
         "$@" && return 0
         status=$?
         [ "$status" -eq "$TOO_LATE" ] || return "$status"
@@ -211,7 +232,7 @@ young_rounds() {
         start_game
         start_playing
     done
-    fail "five rounds of $1 in a row were too slow to see the game before its plates came"
+    fail "eight rounds of $1 in a row were too slow to see the game before its plates came"
 }
 
 # Stands still until a plate hits the waiter, looking at frames for at most 150 s.

@@ -119,7 +119,8 @@ case_screen_depths() {
 # bus that is not running) and creates, renames or removes no file, in its home or anywhere.
 case_no_child_no_file() {
     start_x
-    strace -f -qq -o "$WORK/trace" -e trace=%process,%file "$PLATTERUN" 2>"$WORK/game.err" &
+    env "$WITHOUT_LEAK_CHECK" strace -f -qq -o "$WORK/trace" -e trace=%process,%file "$PLATTERUN" \
+        2>"$WORK/game.err" &
     local tracer=$!
     for _ in $(seq 100); do
         GAME_PID=$(pgrep -P "$tracer")
@@ -157,7 +158,8 @@ case_early_signals() {
                 local only=()
                 [ "$call" = openat ] && only=(-P /etc/fonts/fonts.conf)
                 code=0
-                env --default-signal=INT strace -f -qq -o /dev/null -e trace="$call" \
+                env --default-signal=INT "$WITHOUT_LEAK_CHECK" \
+                    strace -f -qq -o /dev/null -e trace="$call" \
                     -e inject="$call:signal=$signal:when=1" "${only[@]}" \
                     "$PLATTERUN" 2>"$WORK/err" || code=$?
                 [ "$code" -eq 0 ] ||

@@ -70,7 +70,7 @@ walk_right() {
     wait_frame player
     release space
     hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_SAFE_MS" || return
+    young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
     [ -n "${SHOTS:-}" ] && cp "$WORK/right.ppm" "$SHOTS/wayland-playing.ppm"
     local x y
     read -r x y <<<"$(player_in "$WORK/right.ppm")"
