@@ -16,6 +16,8 @@ namespace platterun {
 
 namespace {
 
+// How often the window is put back to its size after full screen, if the manager differs.
+constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
@@ -288,15 +290,23 @@ void TfrmMain::ToggleFullscreen() {
         return;
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RestoreTries = full ? MaxRestoreTries : 0;
     Presenter->Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time
-// (fluxbox: 3 px taller); out of full screen the window is always its own size.
+// (fluxbox: 3 px taller), so it is put back to its own size then. Only then, and only a few
+// times: a manager that sizes windows itself (a tiling one, a squeeze) is not fought.
 void TfrmMain::KeepWindowedSize(std::int32_t width, std::int32_t height) {
-    if (!IsFullscreen() && (width != WindowedSize || height != WindowedSize)) {
-        SDL_SetWindowSize(Window.get(), WindowedSize, WindowedSize);
+    if (RestoreTries == 0 || IsFullscreen()) {
+        return;
     }
+    if (width == WindowedSize && height == WindowedSize) {
+        RestoreTries = 0;
+        return;
+    }
+    --RestoreTries;
+    SDL_SetWindowSize(Window.get(), WindowedSize, WindowedSize);
 }
 
 // Releases and timer events reach the rules with the next tick, in the order they came.

@@ -60,6 +60,8 @@ class TfrmMain : private TLoopHost {
     TTextFace& Face;
     // The window's size out of full screen, on both axes.
     std::int32_t WindowedSize;
+    // Corrections of the window's size left since it came back from full screen.
+    int RestoreTries = 0;
     // Owned from its making, so that a start that fails half-way leaves no window behind.
     struct TDestroyWindow {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
