@@ -7,6 +7,8 @@
 
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
+#include "app/full_screen_support.hpp"
+#include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
@@ -15,6 +17,8 @@ namespace platterun {
 
 namespace {
 
+// How often the window is put back to its size after full screen, if the manager differs.
+constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
@@ -25,10 +29,6 @@ constexpr std::chrono::microseconds Nap{200};
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
-
-std::uint16_t VirtualKey(SDL_Scancode scancode) {
-    return scancode == SDL_SCANCODE_SPACE ? VkSpace : 0;
-}
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
@@ -48,9 +48,9 @@ std::uint64_t TimeOfDaySeed() {
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), Clock(SDL_GetTicks()) {
+    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(SDL_GetTicks()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, FieldSize * scale, FieldSize * scale,
+                                  SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
     if (Window == nullptr) {
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
@@ -222,6 +222,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            KeepWindowedSize(event.window.data1, event.window.data2);
             Presenter->Invalidate();
             FormPaint(true);
         }
@@ -241,9 +242,7 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys keyboard{state[SDL_SCANCODE_SPACE] != 0, state[SDL_SCANCODE_LEFT] != 0,
-                         state[SDL_SCANCODE_RIGHT] != 0, state[SDL_SCANCODE_UP] != 0,
-                         state[SDL_SCANCODE_DOWN] != 0};
+    const TKeys keyboard = KeyboardKeys(state);
     return Either(keyboard, Pads.Held());
 }
 
@@ -278,9 +277,31 @@ bool TfrmMain::IsFullscreen() const {
     return (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+// Where nothing can make the window full screen, asking would only make SDL lay the picture
+// out for a screen the window never fills.
 void TfrmMain::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(Window.get(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = IsFullscreen();
+    if (!full && !CanGoFullScreen(Window.get())) {
+        return;
+    }
+    SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RestoreTries = full ? MaxRestoreTries : 0;
     Presenter->Invalidate();
+}
+
+// Some window managers give a window back from full screen a few pixels larger each time
+// (fluxbox: 3 px taller), so it is put back to its own size then. Only then, and only a few
+// times: a manager that sizes windows itself (a tiling one, a squeeze) is not fought.
+void TfrmMain::KeepWindowedSize(std::int32_t width, std::int32_t height) {
+    if (RestoreTries == 0 || IsFullscreen()) {
+        return;
+    }
+    if (width == WindowedSize && height == WindowedSize) {
+        RestoreTries = 0;
+        return;
+    }
+    --RestoreTries;
+    SDL_SetWindowSize(Window.get(), WindowedSize, WindowedSize);
 }
 
 // Releases and timer events reach the rules with the next tick, in the order they came.

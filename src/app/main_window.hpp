@@ -40,6 +40,7 @@ class TfrmMain : private TLoopHost {
     void FormPaint(bool wholeWindow = false);
     bool IsFullscreen() const;
     void ToggleFullscreen();
+    void KeepWindowedSize(std::int32_t width, std::int32_t height);
     void FormKeyUp(std::uint16_t key);
     void TimerTimer() override;
     void AEIdle();
@@ -57,6 +58,10 @@ class TfrmMain : private TLoopHost {
 
     TGame& Game;
     TTextFace& Face;
+    // The window's size out of full screen, on both axes.
+    std::int32_t WindowedSize;
+    // Corrections of the window's size left since it came back from full screen.
+    int RestoreTries = 0;
     // Owned from its making, so that a start that fails half-way leaves no window behind.
     struct TDestroyWindow {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }

@@ -171,4 +171,85 @@ case_early_signals() {
     return 0
 }
 
+# Starts the window manager $1 (fluxbox or icewm) and waits until it takes full-screen requests.
+start_named_wm() {
+    case $1 in
+    fluxbox) fluxbox >/dev/null 2>&1 & ;;
+    icewm) icewm >/dev/null 2>&1 & ;;
+    esac
+    WM_PID=$!
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN && return 0
+        sleep 0.05
+    done
+    fail "$1 did not start"
+}
+
+# Waits up to 5 s for the game's window to be $1 (WIDTHxHEIGHT).
+wait_size() {
+    local size=""
+    for _ in $(seq 100); do
+        size=$(xwininfo -id "$WINDOW" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
+        [ "$size" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "${2:-}: the window is $size, not $1"
+}
+
+# The pointer on the game's window and the keyboard focus in it, whatever the window manager.
+focus_game() {
+    xdotool mousemove --window "$WINDOW" 240 240 windowfocus --sync "$WINDOW"
+}
+
+# Round trips to full screen and back with each window manager, and with none: the window comes
+# back at exactly its size every time, and where nothing can make it full screen, F11 does
+# nothing at all and the picture stays whole.
+case_fullscreen_round_trips() {
+    local wm round
+    for wm in none openbox fluxbox icewm; do
+        start_x
+        case $wm in
+        none) ;;
+        openbox) start_wm ;;
+        *) start_named_wm "$wm" ;;
+        esac
+        start_game
+        wait_caption 'Platterun'
+        # A request to a manager that has not taken the window in yet goes unheard.
+        if [ "$wm" != none ]; then
+            for _ in $(seq 200); do
+                xprop -id "$WINDOW" WM_STATE 2>/dev/null | grep -q 'window state' && break
+                sleep 0.05
+            done
+        fi
+        # fluxbox lets the focus follow the pointer, and places the window away from it.
+        for round in $(seq 10); do
+            focus_game
+            tap F11
+            if [ "$wm" = none ]; then
+                sleep 0.3
+                shot "$WORK/full.ppm"
+                "$FRAME_CHECK" title "$WORK/full.ppm" ||
+                    fail "F11 without a window manager, round $round: the picture broke"
+            else
+                wait_size 1024x768 "$wm, round $round"
+            fi
+            focus_game
+            tap F11
+            wait_size 480x480 "$wm, round $round"
+        done
+        sleep 0.3
+        shot "$WORK/title.ppm"
+        "$FRAME_CHECK" title "$WORK/title.ppm" || fail "$wm: the picture after $round round trips"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close under $wm"
+        [ "$EXIT_CODE" -eq 0 ] || fail "$wm: exit code $EXIT_CODE"
+        [ -n "$WM_PID" ] && kill "$WM_PID" && wait "$WM_PID" 2>/dev/null
+        WM_PID=""
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
 "case_$1"
