@@ -1,8 +1,9 @@
 // Writes the desktop icons from the smiley's shape: PNGs in the hicolor sizes and one SVG.
-// Usage: make_icons OUTPUT-FOLDER APP-ID
+// Usage: make_icons OUTPUT-FOLDER APP-ID SIZE...
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,8 +17,6 @@
 
 namespace platterun {
 namespace {
-
-constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
 
 void PutBigEndian(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -110,14 +109,19 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
 } // namespace platterun
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_icons OUTPUT-FOLDER APP-ID\n";
+    if (argc < 4) {
+        std::cerr << "usage: make_icons OUTPUT-FOLDER APP-ID SIZE...\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     const std::string id = argv[2];
     bool written = true;
-    for (const int size : platterun::IconSizes) {
+    for (int i = 3; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size <= 0) {
+            std::cerr << "make_icons: " << argv[i] << " is not an icon size\n";
+            return 2;
+        }
         const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
         written = platterun::Write(folder / dimensions / "apps" / (id + ".png"),
                                    platterun::EncodePng(platterun::DrawIcon(size))) &&

@@ -1,5 +1,7 @@
 #include "app/gamepad.hpp"
 
+#include "app/key_map.hpp"
+
 #include <algorithm>
 
 namespace platterun {
@@ -16,8 +18,7 @@ TPadState Read(SDL_GameController* pad) {
             down(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
             SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
             SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
-            down(SDL_CONTROLLER_BUTTON_A),
-            down(SDL_CONTROLLER_BUTTON_START)};
+            std::any_of(SpaceButtons.begin(), SpaceButtons.end(), down)};
 }
 
 } // namespace
@@ -28,14 +29,14 @@ TKeys Either(const TKeys& a, const TKeys& b) {
 }
 
 TKeys PadKeys(const TPadState& pad) {
-    return {pad.South || pad.Start, pad.DpadLeft || pad.StickX <= -StickDeadZone,
+    return {pad.Space, pad.DpadLeft || pad.StickX <= -StickDeadZone,
             pad.DpadRight || pad.StickX >= StickDeadZone,
             pad.DpadUp || pad.StickY <= -StickDeadZone,
             pad.DpadDown || pad.StickY >= StickDeadZone};
 }
 
 bool IsSpaceButton(std::uint8_t button) {
-    return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_START;
+    return std::find(SpaceButtons.begin(), SpaceButtons.end(), button) != SpaceButtons.end();
 }
 
 TGamepads::~TGamepads() {

@@ -1,6 +1,6 @@
-// Gamepads as a second keyboard: the d-pad and the left stick act as the arrows, A (south) and
-// Start as Space. Controllers plugged in or pulled out while the game runs are picked up or
-// dropped.
+// Gamepads as a second keyboard: the d-pad and the left stick act as the arrows, the key map's
+// Space buttons as Space. Controllers plugged in or pulled out while the game runs are picked up
+// or dropped.
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +18,8 @@ inline constexpr std::int16_t StickDeadZone = 12000;
 struct TPadState {
     bool DpadLeft = false, DpadRight = false, DpadUp = false, DpadDown = false;
     std::int16_t StickX = 0, StickY = 0;
-    bool South = false, Start = false;
+    // Any of the buttons that act as Space.
+    bool Space = false;
 };
 
 TKeys PadKeys(const TPadState& pad);

@@ -8,6 +8,7 @@
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
 #include "app/full_screen_support.hpp"
+#include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
 #include "render/sprite_sheet.hpp"
@@ -28,10 +29,6 @@ constexpr std::chrono::microseconds Nap{200};
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
-
-std::uint16_t VirtualKey(SDL_Scancode scancode) {
-    return scancode == SDL_SCANCODE_SPACE ? VkSpace : 0;
-}
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
@@ -245,9 +242,7 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys keyboard{state[SDL_SCANCODE_SPACE] != 0, state[SDL_SCANCODE_LEFT] != 0,
-                         state[SDL_SCANCODE_RIGHT] != 0, state[SDL_SCANCODE_UP] != 0,
-                         state[SDL_SCANCODE_DOWN] != 0};
+    const TKeys keyboard = KeyboardKeys(state);
     return Either(keyboard, Pads.Held());
 }
 

@@ -7,8 +7,6 @@ namespace platterun {
 
 namespace {
 
-constexpr TRect Field{0, 0, FieldSize, FieldSize};
-
 // The tiles that a part of the field lies on: rows First to Last, and the same bits in each.
 struct TTileBlock {
     std::int32_t First, Last;
@@ -43,10 +41,17 @@ bool SameLook(const TSprite& a, const TSprite& b) {
     return a.Row == b.Row && a.X == b.X && a.Y == b.Y;
 }
 
+// What copying a block of the floor costs, in pixels: each row costs a call besides its pixels.
+constexpr std::int64_t RowCallPixels = 24;
+
+std::int64_t CopyCost(const TRect& r) {
+    return r.Empty() ? 0 : std::int64_t{r.Height()} * (r.Width() + RowCallPixels);
+}
+
 } // namespace
 
 void TFrameComposer::Mark(const TSprite& sprite) {
-    const TRect part = Intersection(sprite.OnField(), Field);
+    const TRect part = Intersection(sprite.OnField(), FieldRect);
     if (part.Empty()) {
         return;
     }
@@ -83,8 +88,15 @@ void TFrameComposer::ForEachChange(const TGame& game, Left left, Came came) cons
 // the same order, so it stays as it is; every other tile is marked.
 void TFrameComposer::MarkChanges(const TGame& game) {
     Dirty = {};
+    LeftCost = 0;
     const auto mark = [this](const TSprite& sprite) { Mark(sprite); };
-    ForEachChange(game, mark, mark);
+    ForEachChange(
+        game,
+        [&](const TSprite& sprite) {
+            Mark(sprite);
+            LeftCost += CopyCost(Intersection(sprite.OnField(), FieldRect));
+        },
+        mark);
 }
 
 std::int32_t TFrameComposer::DirtyCount() const {
@@ -116,21 +128,32 @@ void TFrameComposer::ListRuns() {
     }
 }
 
-// The floor goes back where the sprites that moved or went were, which all lies on marked tiles;
-// elsewhere on them it still shows, or a sprite of this frame covers it. Then every sprite is
-// drawn again where it lies on marked tiles, in the frame's order; the rest is not touched.
+// The floor goes back where it may be hidden: under the marked tiles, or, when that copies less,
+// only where the sprites that moved or went were, which all lies on marked tiles; elsewhere on
+// them the floor still shows, or a sprite of this frame covers it. Then every sprite is drawn
+// again where it lies on marked tiles, in the frame's order; the rest is not touched.
 void TFrameComposer::Repaint(const TGame& game) {
     TRaster& target = Canvas.Target();
-    ForEachChange(
-        game,
-        [&](const TSprite& sprite) {
-            const TRect part = Intersection(sprite.OnField(), Field);
-            BitBlt(target, part.Left, part.Top, part.Width(), part.Height(), Art.Background,
-                   part.Left, part.Top, TRop::Copy);
-        },
-        [](const TSprite& /*sprite*/) {});
+    const auto restore = [&](const TRect& r) {
+        BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), Art.Background, r.Left, r.Top,
+               TRop::Copy);
+    };
+    std::int64_t runsCost = 0;
+    for (const TRect& r : Damage) {
+        runsCost += CopyCost(r);
+    }
+    if (LeftCost < runsCost) {
+        ForEachChange(
+            game,
+            [&](const TSprite& sprite) { restore(Intersection(sprite.OnField(), FieldRect)); },
+            [](const TSprite& /*sprite*/) {});
+    } else {
+        for (const TRect& r : Damage) {
+            restore(r);
+        }
+    }
     ForEachSprite(game, Art, [&](const TSprite& sprite) {
-        const TRect part = Intersection(sprite.OnField(), Field);
+        const TRect part = Intersection(sprite.OnField(), FieldRect);
         if (part.Empty()) {
             return;
         }
@@ -179,7 +202,7 @@ std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
         Repaint(game);
     } else {
         ComposeFrame(game, Art, Canvas);
-        Damage.push_back(Field);
+        Damage.push_back(FieldRect);
     }
     Remember(game);
     return Damage;

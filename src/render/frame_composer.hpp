@@ -57,6 +57,8 @@ class TFrameComposer {
     TGame Shown;
     bool ShowsAnything = false;
     TTileRows Dirty{};
+    // What putting the floor back under the sprites that moved or went would cost, in pixels.
+    std::int64_t LeftCost = 0;
     std::vector<TRect> Damage;
 };
 

@@ -5,7 +5,7 @@
 namespace platterun {
 namespace {
 
-TEST(PadKeys, DpadAndStickActAsArrowsAndSouthOrStartAsSpace) {
+TEST(PadKeys, DpadAndStickActAsArrowsAndTheSpaceButtonsAsSpace) {
     const std::pair<TPadState, TKeys> cases[] = {
         {{}, {}},
         {{.DpadLeft = true}, {.Left = true}},
@@ -15,8 +15,7 @@ TEST(PadKeys, DpadAndStickActAsArrowsAndSouthOrStartAsSpace) {
         {{.StickX = 32767, .StickY = -32768}, {.Right = true, .Up = true}},
         {{.StickY = StickDeadZone - 1}, {}},
         {{.StickY = StickDeadZone}, {.Down = true}},
-        {{.South = true}, {.Space = true}},
-        {{.Start = true}, {.Space = true}},
+        {{.Space = true}, {.Space = true}},
         {{.DpadLeft = true, .StickX = 32767}, {.Left = true, .Right = true}},
     };
     for (const auto& [pad, keys] : cases) {
@@ -80,13 +79,14 @@ TEST_F(VirtualPad, PluggedInControllerDrivesTheKeysAndPullingItOutDropsIt) {
     EXPECT_EQ(Pads.Held(), TKeys{});
 }
 
-TEST_F(VirtualPad, ReleasingAOrStartIsSeenAsAButtonUpEvent) {
+TEST_F(VirtualPad, StartHoldsSpaceAndItsReleaseIsSeenAsAButtonUpEvent) {
     const int index = Attach();
     Pump();
     SDL_Joystick* device = Device(index);
     ASSERT_NE(device, nullptr);
     SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 1);
     Pump();
+    EXPECT_EQ(Pads.Held(), TKeys{.Space = true});
     SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 0);
     SDL_GameControllerUpdate();
     bool released = false;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that every file is where a desktop expects it.
-# Usage: check_install.sh BUILD-FOLDER APP-ID PROGRAM-FOLDER (bin here; games in the package)
+# Usage: check_install.sh BUILD-FOLDER APP-ID PROGRAM-FOLDER ICON-SIZE...
+# (the program folder is bin here, games in the package)
 set -u
+[ $# -ge 4 ] || { echo "usage: check_install.sh BUILD-FOLDER APP-ID PROGRAM-FOLDER ICON-SIZE..."; exit 2; }
 build=$1
 id=$2
 bindir=$3
@@ -23,7 +25,7 @@ expect share/doc/platterun/changelog.gz
 gzip -t "$prefix/share/man/man6/platterun.6.gz" "$prefix/share/doc/platterun/changelog.gz" ||
     { echo "not gzip"; status=1; }
 expect "share/icons/hicolor/scalable/apps/$id.svg"
-for size in 16 32 48 64 128 256; do
+for size in "${@:4}"; do
     png="share/icons/hicolor/${size}x${size}/apps/$id.png"
     expect "$png"
     [ -f "$prefix/$png" ] && [ "$(identify -format '%wx%h' "$prefix/$png")" = "${size}x${size}" ] ||

@@ -130,6 +130,16 @@ void PrintTo(const TFramesCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
+// A pile of plates of every kind on one spot.
+std::vector<TDish> Pile(std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t Plates = 40;
+    std::vector<TDish> pile;
+    for (std::int32_t i = 0; i < Plates; ++i) {
+        pile.push_back({x + i % 3, y + i % 5, 40, 40, i % DishKinds});
+    }
+    return pile;
+}
+
 class FrameComposerRuns : public FrameComposer,
                           public ::testing::WithParamInterface<TFramesCase> {};
 
@@ -189,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {480, 479, 40, 40, 1},
                       {-32, 201, 40, 40, 2},
                       {462, -33, 40, 40, 3}}}},
+        // Many sprites over a few tiles: the floor goes back tile by tile, not sprite by sprite.
+        TFramesCase{"PileMovesTogether", gsPlaying, 0, 0, {Pile(200, 200), Pile(201, 202)}},
         TFramesCase{"GameOverStaysPut",
                     gsGameOver,
                     240,
