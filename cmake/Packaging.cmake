@@ -1,8 +1,8 @@
 # A Debian package of the installed tree. scripts/build-deb configures a build for it (Debian's
 # build flags, the binary in /usr/games) and runs `cpack -G DEB`.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME platterun)
-set(CPACK_PACKAGE_VENDOR "The Platterun developers")
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR ${PLATTERUN_DEVELOPERS})
 set(CPACK_PACKAGE_CONTACT ${PLATTERUN_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: dodge the plates flying across the floor")
 # CPack copies these lines as they are: they are wrapped here, under 80 columns.

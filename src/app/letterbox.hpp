@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "game/constants.hpp"
-#include "game/rules.hpp"
+#include "game/geometry.hpp"
 
 namespace platterun {
 
 struct TLetterbox {
     std::int32_t Scale = 1;
     // The field's place on the screen, right and bottom exclusive.
-    TRect Field{0, 0, FieldSize, FieldSize};
+    TRect Field = FieldRect;
 
     bool operator==(const TLetterbox&) const = default;
 };

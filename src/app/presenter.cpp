@@ -156,9 +156,8 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
-    const TRect field{0, 0, FieldSize, FieldSize};
     for (const TRect& r : !fits                     ? std::span<const TRect>()
-                          : relayout || wholeWindow ? std::span<const TRect>(&field, 1)
+                          : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
                                                     : damage) {
         Copy(*screen, frame, r);
     }

@@ -29,4 +29,11 @@ constexpr TRect Intersection(const TRect& a, const TRect& b) {
             a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
 }
 
+// The rectangle grown to hold the pixel at (x, y). Growing one that starts inverted, its left
+// past its right, gathers the box around a set of pixels.
+constexpr TRect Including(const TRect& r, std::int32_t x, std::int32_t y) {
+    return {x < r.Left ? x : r.Left, y < r.Top ? y : r.Top, x + 1 > r.Right ? x + 1 : r.Right,
+            y + 1 > r.Bottom ? y + 1 : r.Bottom};
+}
+
 } // namespace platterun

@@ -1,7 +1,5 @@
 #include "render/canvas.hpp"
 
-#include <algorithm>
-
 namespace platterun {
 
 namespace {
@@ -27,14 +25,13 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
     if (BrushSolid) {
         FillRect({x, y, x + glyphs.Width, y + glyphs.Height});
     }
-    const std::int32_t left = std::max(0, -x);
-    const std::int32_t top = std::max(0, -y);
-    const std::int32_t right = std::min(glyphs.Width, Surface.Width() - x);
-    const std::int32_t bottom = std::min(glyphs.Height, Surface.Height() - y);
-    for (std::int32_t row = top; row < bottom; ++row) {
+    // The cell's part inside the raster, relative to the cell's corner.
+    const TRect part = Offset(
+        Intersection(Offset({0, 0, glyphs.Width, glyphs.Height}, x, y), Surface.Bounds()), -x, -y);
+    for (std::int32_t row = part.Top; row < part.Bottom; ++row) {
         TPixel* out = Surface.Row(y + row) + x;
         const std::uint8_t* alpha = glyphs.Alpha.data() + row * glyphs.Width;
-        for (std::int32_t col = left; col < right; ++col) {
+        for (std::int32_t col = part.Left; col < part.Right; ++col) {
             const std::uint32_t a = alpha[col];
             if (a == 0) {
                 continue;

@@ -48,7 +48,7 @@ void ComposeFrame(const TGame& game, const TArt& art, TCanvas& canvas) {
     case gsTitle:
         // The fill is opaque whatever brush the game-over screen left behind.
         canvas.SetBrushColor(White);
-        canvas.FillRect({0, 0, FieldSize, FieldSize});
+        canvas.FillRect(FieldRect);
         DrawTexts(canvas, TitleText);
         break;
     case gsPlaying:

@@ -11,7 +11,7 @@
 
 namespace platterun {
 
-inline constexpr std::string_view TitleText = "Platterun";
+inline constexpr std::string_view TitleText = GameTitle;
 inline constexpr std::string_view HintText = "Push space key!";
 inline constexpr std::string_view GameOverText = "オーダー通しまーす";
 inline constexpr std::array<std::string_view, 3> GameTexts{TitleText, HintText, GameOverText};

@@ -7,8 +7,6 @@ namespace platterun {
 
 namespace {
 
-constexpr TRect Field{0, 0, FieldSize, FieldSize};
-
 // The tiles that a part of the field lies on: rows First to Last, and the same bits in each.
 struct TTileBlock {
     std::int32_t First, Last;
@@ -53,7 +51,7 @@ std::int64_t CopyCost(const TRect& r) {
 } // namespace
 
 void TFrameComposer::Mark(const TSprite& sprite) {
-    const TRect part = Intersection(sprite.OnField(), Field);
+    const TRect part = Intersection(sprite.OnField(), FieldRect);
     if (part.Empty()) {
         return;
     }
@@ -96,7 +94,7 @@ void TFrameComposer::MarkChanges(const TGame& game) {
         game,
         [&](const TSprite& sprite) {
             Mark(sprite);
-            LeftCost += CopyCost(Intersection(sprite.OnField(), Field));
+            LeftCost += CopyCost(Intersection(sprite.OnField(), FieldRect));
         },
         mark);
 }
@@ -146,7 +144,8 @@ void TFrameComposer::Repaint(const TGame& game) {
     }
     if (LeftCost < runsCost) {
         ForEachChange(
-            game, [&](const TSprite& sprite) { restore(Intersection(sprite.OnField(), Field)); },
+            game,
+            [&](const TSprite& sprite) { restore(Intersection(sprite.OnField(), FieldRect)); },
             [](const TSprite& /*sprite*/) {});
     } else {
         for (const TRect& r : Damage) {
@@ -154,7 +153,7 @@ void TFrameComposer::Repaint(const TGame& game) {
         }
     }
     ForEachSprite(game, Art, [&](const TSprite& sprite) {
-        const TRect part = Intersection(sprite.OnField(), Field);
+        const TRect part = Intersection(sprite.OnField(), FieldRect);
         if (part.Empty()) {
             return;
         }
@@ -203,7 +202,7 @@ std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
         Repaint(game);
     } else {
         ComposeFrame(game, Art, Canvas);
-        Damage.push_back(Field);
+        Damage.push_back(FieldRect);
     }
     Remember(game);
     return Damage;

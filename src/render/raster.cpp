@@ -11,36 +11,29 @@ TRaster::TRaster(std::int32_t width, std::int32_t height)
 
 namespace {
 
-struct TSpan {
-    std::int32_t DstX, DstY, SrcX, SrcY, W, H;
-};
-
-// Shrinks the block to the part that lies inside both rasters; W or H <= 0 means nothing is left.
-TSpan Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+// The part of the w x h block at (x, y) of dst that lies inside dst and, read from (sx, sy) on,
+// inside src; Empty() when nothing is left.
+TRect Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
            const TRaster& src, std::int32_t sx, std::int32_t sy) {
-    const std::int32_t skipX = std::max({0, -x, -sx});
-    const std::int32_t skipY = std::max({0, -y, -sy});
-    x += skipX;
-    sx += skipX;
-    y += skipY;
-    sy += skipY;
-    w = std::min({w - skipX, dst.Width() - x, src.Width() - sx});
-    h = std::min({h - skipY, dst.Height() - y, src.Height() - sy});
-    return {x, y, sx, sy, w, h};
+    return Intersection(Intersection({x, y, x + w, y + h}, dst.Bounds()),
+                        Offset(src.Bounds(), x - sx, y - sy));
 }
 
-template <TRop Op> void BlitRows(TRaster& dst, const TRaster& src, const TSpan& s) {
-    const auto count = static_cast<std::size_t>(s.W);
+// Transfers the part, already clipped, reading it from (sx, sy) of src on.
+template <TRop Op>
+void BlitRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t sx,
+              std::int32_t sy) {
+    const auto count = static_cast<std::size_t>(part.Width());
     // Whole rows of two rasters of one width lie end to end: one long copy streams faster than a
     // copy per row.
-    if (Op == TRop::Copy && s.W == dst.Width() && s.W == src.Width()) {
-        std::memcpy(dst.Row(s.DstY), src.Row(s.SrcY),
-                    count * static_cast<std::size_t>(s.H) * sizeof(TPixel));
+    if (Op == TRop::Copy && part.Width() == dst.Width() && part.Width() == src.Width()) {
+        std::memcpy(dst.Row(part.Top), src.Row(sy),
+                    count * static_cast<std::size_t>(part.Height()) * sizeof(TPixel));
         return;
     }
-    for (std::int32_t row = 0; row < s.H; ++row) {
-        TPixel* __restrict out = dst.Row(s.DstY + row) + s.DstX;
-        const TPixel* __restrict in = src.Row(s.SrcY + row) + s.SrcX;
+    for (std::int32_t row = 0; row < part.Height(); ++row) {
+        TPixel* __restrict out = dst.Row(part.Top + row) + part.Left;
+        const TPixel* __restrict in = src.Row(sy + row) + sx;
         if constexpr (Op == TRop::Copy) {
             std::memcpy(out, in, count * sizeof(TPixel));
         } else {
@@ -78,43 +71,43 @@ void MaskedRows(TPixel* __restrict out, std::size_t outPitch, const TPixel* __re
 void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
                std::int32_t py) {
-    // Clipping against the mask block and then the picture block shrinks both alike.
-    const std::int32_t skipX = std::max({0, -x, -mx, -px});
-    const std::int32_t skipY = std::max({0, -y, -my, -py});
-    const std::int32_t width = std::min(
-        {w - skipX, dst.Width() - x - skipX, src.Width() - mx - skipX, src.Width() - px - skipX});
-    const std::int32_t height = std::min({h - skipY, dst.Height() - y - skipY,
-                                          src.Height() - my - skipY, src.Height() - py - skipY});
-    if (width <= 0 || height <= 0) {
+    // The mask block and the picture block must both hold the part.
+    const TRect part =
+        Intersection(Clip(dst, x, y, w, h, src, mx, my), Offset(src.Bounds(), x - px, y - py));
+    if (part.Empty()) {
         return;
     }
-    MaskedRows(dst.Row(y + skipY) + x + skipX, static_cast<std::size_t>(dst.Width()),
+    const std::int32_t skipX = part.Left - x;
+    const std::int32_t skipY = part.Top - y;
+    MaskedRows(dst.Row(part.Top) + part.Left, static_cast<std::size_t>(dst.Width()),
                src.Row(my + skipY) + mx + skipX, src.Row(py + skipY) + px + skipX,
-               static_cast<std::size_t>(src.Width()), static_cast<std::size_t>(width),
-               static_cast<std::size_t>(height));
+               static_cast<std::size_t>(src.Width()), static_cast<std::size_t>(part.Width()),
+               static_cast<std::size_t>(part.Height()));
 }
 
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
             const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op) {
-    const TSpan s = Clip(dst, x, y, w, h, src, sx, sy);
-    if (s.W <= 0 || s.H <= 0) {
+    const TRect part = Clip(dst, x, y, w, h, src, sx, sy);
+    if (part.Empty()) {
         return;
     }
+    const std::int32_t fromX = sx + part.Left - x;
+    const std::int32_t fromY = sy + part.Top - y;
     switch (op) {
     case TRop::Copy:
-        BlitRows<TRop::Copy>(dst, src, s);
+        BlitRows<TRop::Copy>(dst, part, src, fromX, fromY);
         break;
     case TRop::Or:
-        BlitRows<TRop::Or>(dst, src, s);
+        BlitRows<TRop::Or>(dst, part, src, fromX, fromY);
         break;
     case TRop::And:
-        BlitRows<TRop::And>(dst, src, s);
+        BlitRows<TRop::And>(dst, part, src, fromX, fromY);
         break;
     }
 }
 
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {
-    const TRect part = Intersection(rect, {0, 0, dst.Width(), dst.Height()});
+    const TRect part = Intersection(rect, dst.Bounds());
     if (part.Empty()) {
         return;
     }

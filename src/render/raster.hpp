@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "game/rules.hpp"
+#include "game/geometry.hpp"
 #include "render/page_allocator.hpp"
 
 namespace platterun {
@@ -37,6 +37,7 @@ class TRaster {
 
     std::int32_t Width() const { return W; }
     std::int32_t Height() const { return H; }
+    TRect Bounds() const { return {0, 0, W, H}; }
     TPixel* Row(std::int32_t y) { return Pixels.data() + Offset(0, y); }
     const TPixel* Row(std::int32_t y) const { return Pixels.data() + Offset(0, y); }
     TPixel At(std::int32_t x, std::int32_t y) const { return Pixels[Offset(x, y)]; }

@@ -1,7 +1,5 @@
 #include "render/sprite_sheet.hpp"
 
-#include <algorithm>
-
 #include "render/xpm.hpp"
 #include "sprites.xpm"
 
@@ -28,8 +26,7 @@ TRect OpaqueBox(const TRaster& sheet, std::int32_t row) {
     for (std::int32_t y = 0; y < SpriteSize; ++y) {
         for (std::int32_t x = 0; x < SpriteSize; ++x) {
             if (sheet.At(MaskColumn + x, row + y) == White) {
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
+                box = Including(box, x, y);
             }
         }
     }

@@ -151,9 +151,7 @@ const TCoverage& TTextFace::Text(std::string_view text, int size) {
                     continue;
                 }
                 const std::int32_t x = left + col;
-                TRect& ink = coverage.Ink;
-                ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
-                       std::max(ink.Bottom, y + 1)};
+                coverage.Ink = Including(coverage.Ink, x, y);
                 if (x < 0 || x >= coverage.Width || y < 0 || y >= coverage.Height) {
                     continue;
                 }

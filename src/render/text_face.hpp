@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/rules.hpp"
+#include "game/geometry.hpp"
 #include "render/font_lookup.hpp"
 
 namespace platterun {

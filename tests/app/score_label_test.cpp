@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/score_label.hpp"
+#include "game/rules.hpp"
 #include "render/composer.hpp"
 
 namespace platterun {

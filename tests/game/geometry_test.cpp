@@ -42,5 +42,16 @@ TEST(Geometry, OffsetPlacesABoxAtACorner) {
     EXPECT_EQ(Offset({3, 5, 28, 28}, 0, 0), (TRect{3, 5, 28, 28}));
 }
 
+TEST(Geometry, IncludingGathersTheBoxAroundPixels) {
+    TRect box{32, 32, 0, 0};
+    EXPECT_TRUE(box.Empty());
+    box = Including(box, 5, 7);
+    EXPECT_EQ(box, (TRect{5, 7, 6, 8}));
+    box = Including(box, 2, 20);
+    EXPECT_EQ(box, (TRect{2, 7, 6, 21}));
+    EXPECT_EQ(Including(box, 3, 10), box);
+    EXPECT_EQ(Including({0, 0, 4, 4}, -1, 9), (TRect{-1, 0, 4, 10}));
+}
+
 } // namespace
 } // namespace platterun

@@ -13,7 +13,7 @@ case_window() {
     # Centred on the 1024 x 768 screen.
     grep -q 'Absolute upper-left X:  272' <<<"$info" || fail "not centred: $info"
     grep -q 'Absolute upper-left Y:  144' <<<"$info" || fail "not centred: $info"
-    xprop -id "$WINDOW" WM_CLASS | grep -q '"io.github.platterun.Platterun"' || fail "window class"
+    xprop -id "$WINDOW" WM_CLASS | grep -qF "\"$APP_ID\"" || fail "window class"
     xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no icon"
     # Not resizable: the size hints pin the size.
     xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 480 by 480' ||

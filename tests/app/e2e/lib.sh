@@ -1,6 +1,6 @@
 # Helpers for the tests that run the real game under its own Xvfb: start the server and the game,
 # find the window, read its caption, press keys and take screenshots of the client area.
-# Expects PLATTERUN, FRAME_CHECK and X_CLOSE to name the programs.
+# Expects PLATTERUN, FRAME_CHECK and X_CLOSE to name the programs, and APP_ID the application id.
 
 set -u
 WORK=$(mktemp -d)

@@ -199,7 +199,8 @@ wait_size() {
 
 # The pointer on the game's window and the keyboard focus in it, whatever the window manager.
 focus_game() {
-    xdotool mousemove --window "$WINDOW" 240 240 windowfocus --sync "$WINDOW"
+    timeout 10 xdotool mousemove --window "$WINDOW" 240 240 windowfocus --sync "$WINDOW" ||
+        fail "the focus did not come to the game's window"
 }
 
 # Round trips to full screen and back with each window manager, and with none: the window comes
@@ -216,12 +217,17 @@ case_fullscreen_round_trips() {
         esac
         start_game
         wait_caption 'Platterun'
-        # A request to a manager that has not taken the window in yet goes unheard.
+        # A request to a manager that has not taken the window in yet goes unheard: it has once
+        # it has made the window the active one.
         if [ "$wm" != none ]; then
+            focus_game
+            local active=""
             for _ in $(seq 200); do
-                xprop -id "$WINDOW" WM_STATE 2>/dev/null | grep -q 'window state' && break
+                active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
+                [ "$(( active ))" -eq "$WINDOW" ] && break
                 sleep 0.05
             done
+            [ "$(( active ))" -eq "$WINDOW" ] || fail "$wm never made the game's window active"
         fi
         # fluxbox lets the focus follow the pointer, and places the window away from it.
         for round in $(seq 10); do
@@ -245,10 +251,11 @@ case_fullscreen_round_trips() {
         "$X_CLOSE" "$WINDOW"
         wait_game "close under $wm"
         [ "$EXIT_CODE" -eq 0 ] || fail "$wm: exit code $EXIT_CODE"
-        [ -n "$WM_PID" ] && kill "$WM_PID" && wait "$WM_PID" 2>/dev/null
-        WM_PID=""
+        # The manager goes with its display.
         kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
         XVFB_PID=""
+        [ -n "$WM_PID" ] && kill -KILL "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+        WM_PID=""
     done
 }
 
