@@ -18,9 +18,10 @@ inline void* Allocate(std::size_t size, std::size_t alignment) {
     if (FailCountdown.load() >= 0 && FailCountdown.fetch_sub(1) == 0) {
         throw std::bad_alloc();
     }
-    // aligned_alloc wants a size that is a whole number of alignments.
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    void* block = alignment <= alignof(std::max_align_t) ? std::malloc(rounded == 0 ? 1 : rounded)
+    // aligned_alloc wants a size that is a whole, non-zero number of alignments.
+    const std::size_t rounded =
+        size == 0 ? alignment : (size + alignment - 1) / alignment * alignment;
+    void* block = alignment <= alignof(std::max_align_t) ? std::malloc(rounded)
                                                          : std::aligned_alloc(alignment, rounded);
     if (block == nullptr) {
         throw std::bad_alloc();
