@@ -2,38 +2,13 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "app/main_window.hpp"
 #include "render/composer.hpp"
 #include "render/font_lookup.hpp"
-
-namespace {
-
-// Allocations left before one fails; negative while no failure is asked for.
-std::atomic<long> Countdown{-1};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (Countdown.load() >= 0 && Countdown.fetch_sub(1) == 0) {
-        throw std::bad_alloc();
-    }
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "replaced_new.hpp"
 
 namespace platterun {
 namespace {
@@ -60,13 +35,13 @@ TEST(MainWindow, AStartThatFailsAnywhereLeavesNoWindow) {
     TGame game;
     long failures = 0;
     for (bool started = false; !started; ++failures) {
-        Countdown = failures;
+        testing::FailCountdown = failures;
         try {
             TfrmMain frmMain(game, face, 1);
             started = true;
         } catch (const std::bad_alloc&) {
         }
-        Countdown = -1;
+        testing::FailCountdown = -1;
         ASSERT_FALSE(AnyWindowLeft()) << "after allocation " << failures << " failed";
     }
     EXPECT_GT(failures, 1);

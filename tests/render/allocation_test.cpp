@@ -3,54 +3,17 @@
 // replaces the standard one nowhere else.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "game/input.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
-
-namespace {
-std::size_t Allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++Allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-
-// The rasters' pixels start on page boundaries.
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    ++Allocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
+#include "replaced_new.hpp"
 
 namespace platterun {
 namespace {
+
+using testing::Allocations;
 
 // Ten minutes at 50 ticks a second, a plate asked for every two seconds as the window's timer does.
 constexpr int TenMinutes = 30000;

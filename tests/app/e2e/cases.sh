@@ -31,6 +31,7 @@ case_title_screen() {
 
 start_round() {
     young_shot "$WORK/start.ppm" "$UNSEEN_MS" || return
+    develop "$WORK/start.ppm"
     "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
 }
 
@@ -51,6 +52,7 @@ arrows_round() {
     young_shot "$WORK/right.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
     hold Up 0.2
     young_shot "$WORK/up.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
+    develop "$WORK/right.ppm" "$WORK/up.ppm"
     read -r x y <<<"$(player_in "$WORK/right.ppm")"
     [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
     [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
@@ -60,17 +62,16 @@ arrows_round() {
 }
 
 # Held longer than the walk to the wall takes, Right leaves the waiter at the wall. A busy machine
-# may drop ticks, so the key is held on until he arrives, as long as the game is young.
+# may drop ticks: a waiter still on his way proves nothing either way.
 edge_round() {
-    local x=0 y
-    hold Right 1.8
-    while :; do
-        young_shot "$WORK/edge.ppm" "$MIDDLE_ROW_SAFE_MS" || return
-        read -r x y <<<"$(player_in "$WORK/edge.ppm")"
-        [ "$x" -lt 448 ] && [ "$y" -eq 224 ] || break
-        hold Right 0.1
-    done
-    [ "$x" -eq 448 ] && [ "$y" -eq 224 ] || fail "the waiter did not stop at the right edge: $x $y"
+    local x y
+    hold Right 2.0
+    young_shot "$WORK/edge.ppm" "$MIDDLE_ROW_SAFE_MS" || return
+    develop "$WORK/edge.ppm"
+    read -r x y <<<"$(player_in "$WORK/edge.ppm")"
+    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
+    [ "$x" -lt 448 ] && [ $(( (x - 224) % 3 )) -eq 0 ] && return "$TOO_LATE"
+    [ "$x" -eq 448 ] || fail "the waiter did not stop at the right edge: $x"
 }
 
 case_arrows() {
@@ -256,6 +257,7 @@ focus_round() {
     focus "$WINDOW"
     sleep 0.3
     young_shot "$WORK/back.ppm" "$MIDDLE_ROW_SAFE_MS" || return
+    develop "$WORK/away.ppm" "$WORK/later.ppm" "$WORK/back.ppm"
     read -r x y <<<"$(player_in "$WORK/away.ppm")"
     read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
     read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
@@ -434,6 +436,7 @@ scaled_round() {
     young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
     hold Right 0.3
     young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
+    develop "$WORK/first.ppm" "$WORK/right.ppm"
     unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
     "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
     unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"

@@ -145,9 +145,23 @@ screen_shot() {
     import -window root -depth 8 "ppm:$1" || fail "cannot take a screenshot"
 }
 
-# The client area as a binary PPM.
+# The client area as a binary PPM $1: a quick capture into $1.xwd, developed into the PPM.
 shot() {
-    import -window "$WINDOW" -depth 8 "ppm:$1" || fail "cannot take a screenshot"
+    capture "$1"
+    develop "$1"
+}
+
+# xwd starts and reads a window far quicker than ImageMagick does, which counts where a test must
+# look while a game is young.
+capture() {
+    xwd -id "$WINDOW" -silent >"$1.xwd" || fail "cannot take a screenshot"
+}
+
+develop() {
+    local file
+    for file; do
+        convert "xwd:$file.xwd" -strip -depth 8 "ppm:$file" || fail "cannot read $file.xwd"
+    done
 }
 
 # Sets the X server's resources, as a desktop's settings do (Xft.dpi: 192 for a 200% desktop).
@@ -211,9 +225,10 @@ NEAR_MIDDLE_SAFE_MS=2200
 # What a round returns when it took its shots too late for that promise to hold.
 TOO_LATE=75
 
-# Takes the shot $1 of the client area; fails with TOO_LATE when the game is older than $2 ms.
+# Captures the client area for the shot $1 (develop it before looking); fails with TOO_LATE when
+# the game is older than $2 ms.
 young_shot() {
-    shot "$1"
+    capture "$1"
     [ "$(play_age)" -le "$2" ] || return "$TOO_LATE"
 }
 

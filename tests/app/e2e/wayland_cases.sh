@@ -36,10 +36,12 @@ start_weston() {
 # same as the square one floor tile up and to the left (white on the title screen, floor
 # repeating every 32 px and no plate there while a game is young): each shot takes that corner
 # from there.
-shot() {
-    import -window "$WINDOW" -depth 8 "ppm:$WORK/output.ppm" || fail "cannot take a screenshot"
-    convert "$WORK/output.ppm" \( +clone -crop 16x16+432+432 +repage \) -geometry +464+464 \
-        -composite -depth 8 "ppm:$1"
+develop() {
+    local file
+    for file; do
+        convert "xwd:$file.xwd" -strip \( +clone -crop 16x16+432+432 +repage \) \
+            -geometry +464+464 -composite -depth 8 "ppm:$file" || fail "cannot read $file.xwd"
+    done
 }
 
 # The game on weston only. libdecor would draw a title bar, which a kiosk has no use for.
@@ -73,6 +75,7 @@ walk_right() {
     release space
     hold Right 0.3
     young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
+    develop "$WORK/right.ppm"
     [ -n "${SHOTS:-}" ] && cp "$WORK/right.ppm" "$SHOTS/wayland-playing.ppm"
     local x y
     read -r x y <<<"$(player_in "$WORK/right.ppm")"
