@@ -54,6 +54,8 @@ start_wayland_game() {
 # Waits up to 10 s for weston to show a frame that frame_check $1 accepts.
 wait_frame() {
     for _ in $(seq 100); do
+        # A pointer that came before weston was ready to hear it gets there now.
+        xdotool mousemove --window "$WINDOW" 478 478 mousemove --window "$WINDOW" 479 479
         shot "$WORK/frame.ppm"
         "$FRAME_CHECK" "$1" "$WORK/frame.ppm" >/dev/null && return 0
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended waiting for the $1 frame"
