@@ -156,4 +156,42 @@ case_slow_start() {
     return 0
 }
 
+# An X server in an IPC namespace of its own, on a display number it picks; like start_x.
+start_x_alone() {
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    POLL_S=30 poll test -s "$number" || fail "Xvfb did not start in an IPC namespace of its own"
+    export DISPLAY=":$(cat "$number")"
+}
+
+# The game and the X server in different IPC namespaces, as in a container that shares the X
+# socket but not the IPC namespace. In the server's namespace another program already holds a
+# segment under the very id the game's first segment gets in its own, filled with one colour:
+# frames that went by that number would show it. They show exactly what was drawn.
+case_foreign_ipc() {
+    start_x_alone
+    local squatter fresh
+    squatter=$(nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" squat 16777216) ||
+        fail "cannot make a segment in the server's IPC namespace"
+    fresh=$(unshare --ipc -- "$PRESENT_CHECK" squat 4096) || fail "cannot make a segment"
+    [ "$squatter" = "$fresh" ] ||
+        fail "the server's segment is $squatter, a new namespace's first one $fresh: no collision"
+    unshare --ipc -- "$PRESENT_CHECK" shm || fail "frames from another IPC namespace"
+    # A segment passed by its number is refused when the server's side is another.
+    unshare --ipc -- "$PRESENT_CHECK" sysv-refused || fail "a segment the server does not share"
+    # In the server's namespace it still works.
+    nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" shm-sysv ||
+        fail "frames through a System V segment"
+    unshare --ipc -- env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WINDOW=$(window_of "$GAME_PID") || exit 1
+    poll shows_fitted_title 480 480 || fail "the game in another IPC namespace: not the title screen"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE in another IPC namespace"
+}
+
 "case_$1"
