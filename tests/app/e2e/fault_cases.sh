@@ -264,4 +264,34 @@ case_startup_death() {
     done
 }
 
+# Whether the window $1 is a child of the root of screen $2 of the display $3.
+on_screen() {
+    DISPLAY="$3.$2" xwininfo -root -children 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
+
+# DISPLAY names the second screen of a server: the window opens there, shows the title screen
+# and closes cleanly, whatever the depths of the two screens (a screen of depth 30 is drawn in
+# through its 24-bit visual).
+case_second_screen() {
+    local depths first second
+    for depths in 24/24 24/30 30/24; do
+        first=${depths%/*}
+        second=${depths#*/}
+        start_x 1024x768 "$first" -screen 1 800x600x"$second"
+        local server=$DISPLAY
+        export DISPLAY="$server.1"
+        start_game
+        on_screen "$WINDOW" 1 "$server" ||
+            fail "depths $depths: the window is not on screen 1 ($(cat "$WORK/game.err"))"
+        on_screen "$WINDOW" 0 "$server" && fail "depths $depths: the window is on screen 0"
+        poll shows_fitted_title 480 480 || fail "depths $depths: no title screen on screen 1"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close on screen 1, depths $depths"
+        [ "$EXIT_CODE" -eq 0 ] || fail "depths $depths: exit code $EXIT_CODE"
+        [ -s "$WORK/game.err" ] && fail "depths $depths: $(cat "$WORK/game.err")"
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
 "case_$1"
