@@ -294,4 +294,42 @@ case_second_screen() {
     done
 }
 
+WESTON_PID=""
+trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
+
+# The X display weston's Xwayland serves, once weston says it listens.
+xwayland_display() {
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n 1
+}
+
+xwayland_ready() { [ -n "$(xwayland_display)" ]; }
+
+# The game on Xwayland, and weston ends normally (SIGTERM) under it, taking Xwayland with it:
+# the game says in its own one line that the display or the window is gone, and exits 1.
+case_xwayland_gone() {
+    start_x
+    local server=$DISPLAY round xwayland
+    for round in 1 2 3; do
+        DISPLAY=$server weston --backend=x11-backend.so --use-pixman --width=480 --height=480 \
+            --shell=kiosk-shell.so --socket=platterun-fault --idle-time=0 --no-config --xwayland \
+            >"$WORK/weston.log" 2>&1 &
+        WESTON_PID=$!
+        poll xwayland_ready || fail "round $round: no Xwayland: $(cat "$WORK/weston.log")"
+        xwayland=$(xwayland_display)
+        export DISPLAY=$xwayland
+        env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+        GAME_PID=$!
+        WINDOW=$(window_of "$GAME_PID") || exit 1
+        wait_caption 'Platterun'
+        kill "$WESTON_PID"
+        wait "$WESTON_PID" 2>/dev/null
+        WESTON_PID=""
+        wait_game "weston ended, round $round"
+        [ "$EXIT_CODE" -eq 1 ] || fail "weston ended, round $round: exit code $EXIT_CODE"
+        said_one_line '(lost the connection to the display|the window is gone: .*)' ||
+            fail "weston ended, round $round: $(cat "$WORK/game.err")"
+        export DISPLAY=$server
+    done
+}
+
 "case_$1"
