@@ -80,7 +80,7 @@ void TPresenter::Relayout(const TScreenBuffer& screen) {
     Layout = FitField(screen.Width, screen.Height);
     ScaledRow.assign(static_cast<std::size_t>(FieldSize * Layout.Scale), Black);
     LabelPlace = PlaceLabel(screen.Width, screen.Height, Layout,
-                            MeasureLabel(Face, LabelSizes(Layout.Scale)));
+                            [this](int points) { return MeasureLabel(Face, points); });
     if (LabelPlace.Shown()) {
         Label = TRaster(LabelPlace.Box.Right - LabelPlace.Box.Left,
                         LabelPlace.Box.Bottom - LabelPlace.Box.Top);
@@ -134,7 +134,7 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     if (!LabelPlace.Shown()) {
         return;
     }
-    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points);
+    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points, LabelPlace.FlushRight);
     const TRect& box = LabelPlace.Box;
     std::uint8_t* out = screen.Pixels + static_cast<std::ptrdiff_t>(box.Top) * screen.Pitch +
                         static_cast<std::ptrdiff_t>(box.Left) * screen.BytesPerPixel;
