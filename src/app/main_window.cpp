@@ -1,7 +1,6 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -60,15 +59,11 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         Stats.emplace();
         Measure = ReadMeasureSettings();
     }
-    if constexpr (RecordInputs) {
-        if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start and playing on are the loop's own doing, not the rules': no replay
-            // could repeat them.
-            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
-                throw TWindowError("a crowded start or playing on cannot be recorded");
-            }
-            Log.emplace(path);
-        }
+    Watch = WatchLoop();
+    // A crowded start and playing on are the loop's own doing, not the rules': no replay could
+    // repeat them.
+    if (Watch && (Measure.CrowdedStart > 1 || Measure.PlayOn)) {
+        throw TWindowError("a crowded start or playing on cannot be recorded");
     }
     FormCreate();
 }
@@ -80,8 +75,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     const std::uint64_t seed = TimeOfDaySeed();
     Random.emplace(seed);
-    if (Log) {
-        Log->Seed(seed);
+    if (Watch) {
+        Watch->Seeded(seed);
     }
     BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
@@ -114,8 +109,8 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    if (Log) {
-        Log->Finish(Ticks);
+    if (Watch) {
+        Watch->Closed(Ticks);
     }
 }
 
@@ -137,8 +132,8 @@ void TfrmMain::TickAndPaint() {
     if (Measure.PlayOn && Game.GameState == gsGameOver) {
         Game.GameState = gsPlaying;
     }
-    if (Log) {
-        Log->Write(Ticks, Input);
+    if (Watch) {
+        Watch->Ticked(Ticks, Input);
     }
     ++Ticks;
     Input.Events.clear();

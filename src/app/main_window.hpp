@@ -10,9 +10,9 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
-#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
+#include "app/loop_watch.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
 #include "game/input.hpp"
@@ -80,7 +80,8 @@ class TfrmMain : private TLoopHost {
     TCaption Caption = TCaption::Title();
     TInput Input;
     std::uint64_t Ticks = 0;
-    std::optional<TInputLog> Log;
+    // What a test or measurement build hooks into the loop; nothing in a players' build.
+    std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     TMeasureSettings Measure;

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 #include "render/art_set.hpp"
 #include "render/ppm.hpp"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 
 namespace platterun {
 
