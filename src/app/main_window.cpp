@@ -228,7 +228,7 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys keyboard = KeyboardKeys(state);
+    const TKeys keyboard = KeyboardKeys(state, SDL_GetModState());
     return Either(keyboard, Pads.Held());
 }
 

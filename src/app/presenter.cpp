@@ -155,7 +155,8 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     }
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
-    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
+    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
+                      Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
     for (const TRect& r : !fits                     ? std::span<const TRect>()
                           : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
                                                     : damage) {
