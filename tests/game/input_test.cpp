@@ -91,9 +91,9 @@ TEST(InputRecord, CaptionIsTheTicksOwn) {
     EXPECT_EQ(Advance(game, {{ieSpaceUp}, {}}, random)->View(), "Platterun");
 }
 
-// The shell used to hand each event to the rules the moment it arrived; the record hands them
-// over with the next tick. Over a long run of random play both ways give the same game at every
-// tick, so nothing a frame or the caption shows after a tick can differ.
+// The record hands each event to the rules with the next tick, not the moment it arrives. Over a
+// long run of random play both ways give the same game at every tick, so nothing a frame or the
+// caption shows after a tick can differ.
 TEST(InputRecord, SameGameAsEventsAppliedOnArrival) {
     constexpr int Ticks = 60000;
     TGame onArrival;
