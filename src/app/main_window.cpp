@@ -20,7 +20,6 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // The loop sleeps to within this many milliseconds of its deadline, then naps in short steps,
 // so that a tick starts just after the millisecond clock reaches it.
 constexpr std::uint32_t FinalApproachMs = 1;
@@ -31,9 +30,8 @@ constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(icon.Argb.data(), icon.Size, icon.Size, 32,
-                                           icon.Size * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.Argb.data(), icon.Size, icon.Size, 32, icon.Pitch(), SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);

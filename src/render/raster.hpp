@@ -13,6 +13,7 @@ namespace platterun {
 
 // 0x00RRGGBB: the unused top byte stays zero, so bitwise operations act on each channel alone.
 using TPixel = std::uint32_t;
+inline constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 
 constexpr TPixel Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (r << 16U) | (g << 8U) | b;
