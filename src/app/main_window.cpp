@@ -10,7 +10,6 @@
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -76,16 +75,10 @@ void TfrmMain::FormCreate() {
     if (Watch) {
         Watch->Seeded(seed);
     }
-    BackBuffer.emplace(FieldSize, FieldSize);
-    Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
-    Background.emplace(BuildBackground(*Sheet));
-    Art.emplace(MakeArt(*Sheet, *Background));
-    Canvas.emplace(*BackBuffer, Face);
-    Composer.emplace(*Art, *Canvas);
-    Presenter.emplace(Window.get(), Face);
-    Presenter->SetCaption(Caption.View());
+    Form.emplace(Window.get(), Face);
+    Form->Presenter.SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -93,13 +86,7 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Presenter.reset();
-    Composer.reset();
-    Canvas.reset();
-    Art.reset();
-    BackBuffer.reset();
-    Sheet.reset();
-    Background.reset();
+    Form.reset();
 }
 
 void TfrmMain::Run() {
@@ -216,7 +203,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
-            Presenter->Invalidate();
+            Form->Presenter.Invalidate();
             FormPaint(true);
         }
         break;
@@ -245,7 +232,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Presenter->SetCaption(caption.View());
+    Form->Presenter.SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
@@ -253,13 +240,13 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         return;
     }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
-    const std::span<const TRect> damage = Composer->Compose(Game);
+    const std::span<const TRect> damage = Form->Composer.Compose(Game);
     const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
         Stats->Composed(composing, from);
     }
-    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        Presenter->Present(*BackBuffer, damage, wholeWindow);
+    if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
+        Form->Presenter.Present(Form->BackBuffer, damage, wholeWindow);
         if (Stats) {
             Stats->Presented(from, SDL_GetPerformanceCounter());
         }
@@ -279,7 +266,7 @@ void TfrmMain::ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RestoreTries = full ? MaxRestoreTries : 0;
-    Presenter->Invalidate();
+    Form->Presenter.Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time
