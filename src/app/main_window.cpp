@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
@@ -19,10 +18,6 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-// The loop sleeps to within this many milliseconds of its deadline, then naps in short steps,
-// so that a tick starts just after the millisecond clock reaches it.
-constexpr std::uint32_t FinalApproachMs = 1;
-constexpr std::chrono::microseconds Nap{200};
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
@@ -44,7 +39,7 @@ std::uint64_t TimeOfDaySeed() {
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(SDL_GetTicks()) {
+    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(Milliseconds.Now()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
@@ -104,7 +99,7 @@ void TfrmMain::AEIdle() {
 }
 
 std::uint32_t TfrmMain::Now() {
-    return SDL_GetTicks();
+    return Milliseconds.Now();
 }
 
 void TfrmMain::TickAndPaint() {
@@ -133,12 +128,8 @@ void TfrmMain::TickAndPaint() {
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-void TfrmMain::Sleep(std::uint32_t until) {
-    if (until > FinalApproachMs) {
-        SDL_Delay(until - FinalApproachMs);
-    } else if (until > 0) {
-        std::this_thread::sleep_for(Nap);
-    }
+void TfrmMain::SleepUntil(std::uint32_t reading) {
+    Milliseconds.SleepUntil(reading);
 }
 
 // Measurement builds time each game from its start, leaving out the title screen and what came

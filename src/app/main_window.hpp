@@ -13,6 +13,7 @@
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
 #include "app/loop_watch.hpp"
+#include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
 #include "game/input.hpp"
@@ -50,7 +51,7 @@ class TfrmMain : private TLoopHost {
     void HandleEvents() override;
     bool Closed() const override { return FormClosed; }
     void TickAndPaint() override;
-    void Sleep(std::uint32_t until) override;
+    void SleepUntil(std::uint32_t reading) override;
     void HandleEvent(const SDL_Event& event);
     bool HasFocus() const;
     TKeys ReadKeys() const;
@@ -68,6 +69,7 @@ class TfrmMain : private TLoopHost {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
     std::unique_ptr<SDL_Window, TDestroyWindow> Window;
+    TMillisecondClock Milliseconds;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
