@@ -9,7 +9,6 @@
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -19,16 +18,14 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(icon.Argb.data(), icon.Size, icon.Size, 32,
-                                           icon.Size * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.Argb.data(), icon.Size, icon.Size, 32, icon.Pitch(), SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -73,16 +70,10 @@ void TfrmMain::FormCreate() {
     if (Watch) {
         Watch->Seeded(seed);
     }
-    BackBuffer.emplace(FieldSize, FieldSize);
-    Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
-    Background.emplace(BuildBackground(*Sheet));
-    Art.emplace(MakeArt(*Sheet, *Background));
-    Canvas.emplace(*BackBuffer, Face);
-    Composer.emplace(*Art, *Canvas);
-    Presenter.emplace(Window.get(), Face);
-    Presenter->SetCaption(Caption.View());
+    Form.emplace(Window.get(), Face);
+    Form->Presenter.SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -90,13 +81,7 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Presenter.reset();
-    Composer.reset();
-    Canvas.reset();
-    Art.reset();
-    BackBuffer.reset();
-    Sheet.reset();
-    Background.reset();
+    Form.reset();
 }
 
 void TfrmMain::Run() {
@@ -209,7 +194,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
-            Presenter->Invalidate();
+            Form->Presenter.Invalidate();
             FormPaint(true);
         }
         break;
@@ -238,7 +223,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Presenter->SetCaption(caption.View());
+    Form->Presenter.SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
@@ -246,13 +231,13 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         return;
     }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
-    const std::span<const TRect> damage = Composer->Compose(Game);
+    const std::span<const TRect> damage = Form->Composer.Compose(Game);
     const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
         Stats->Composed(composing, from);
     }
-    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        Presenter->Present(*BackBuffer, damage, wholeWindow);
+    if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
+        Form->Presenter.Present(Form->BackBuffer, damage, wholeWindow);
         if (Stats) {
             Stats->Presented(from, SDL_GetPerformanceCounter());
         }
@@ -272,7 +257,7 @@ void TfrmMain::ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RestoreTries = full ? MaxRestoreTries : 0;
-    Presenter->Invalidate();
+    Form->Presenter.Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time

@@ -18,6 +18,7 @@
 #include "app/shell_error.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
+#include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -72,13 +73,18 @@ class TfrmMain : private TLoopHost {
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    std::optional<TRaster> BackBuffer;
-    std::optional<TRaster> Sheet;
-    std::optional<TRaster> Background;
-    std::optional<TArt> Art;
-    std::optional<TCanvas> Canvas;
-    std::optional<TFrameComposer> Composer;
-    std::optional<TPresenter> Presenter;
+    // What FormCreate makes and FormClose lets go, each part made from the ones before it.
+    struct TForm {
+        TForm(SDL_Window* window, TTextFace& face)
+            : Canvas(BackBuffer, face), Composer(Sprites.Art, Canvas), Presenter(window, face) {}
+
+        TSpriteArt Sprites;
+        TRaster BackBuffer{FieldSize, FieldSize};
+        TCanvas Canvas;
+        TFrameComposer Composer;
+        TPresenter Presenter;
+    };
+    std::optional<TForm> Form;
     TCaption Caption = TCaption::Title();
     TInput Input;
     std::uint64_t Ticks = 0;

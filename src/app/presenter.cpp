@@ -12,7 +12,6 @@ namespace platterun {
 
 namespace {
 
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
