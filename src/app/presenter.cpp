@@ -12,7 +12,6 @@ namespace platterun {
 
 namespace {
 
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
@@ -155,7 +154,8 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     }
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
-    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
+    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
+                      Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
     for (const TRect& r : !fits                     ? std::span<const TRect>()
                           : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
                                                     : damage) {
