@@ -80,9 +80,9 @@ TRaster ReadXpm(std::span<const char* const> lines) {
     const auto keyLength = static_cast<std::size_t>(charsPerPixel);
     const auto firstRow = static_cast<std::size_t>(1 + colours);
     if (lines.size() < firstRow + static_cast<std::size_t>(height)) {
-        throw TXpmError("XPM image of " + std::to_string(colours) + " colours and " +
-                        std::to_string(height) + " rows has only " +
-                        std::to_string(lines.size() - 1) + " lines after its header");
+        throw TXpmError("XPM header " + Quoted(lines[0]) + " asks for " +
+                        std::to_string(colours + height) + " lines after it; the image has " +
+                        std::to_string(lines.size() - 1));
     }
 
     std::map<std::string, TPixel, std::less<>> palette;
@@ -92,7 +92,8 @@ TRaster ReadXpm(std::span<const char* const> lines) {
         if (entry.size() <= keyLength || !ParseEntry(entry.substr(keyLength), pixel)) {
             throw TXpmError("XPM colour entry " + std::to_string(i) + " " + Quoted(lines[i]) +
                             " is not a key of " + std::to_string(keyLength) +
-                            " characters and a colour \"c #RRGGBB\"");
+                            (keyLength == 1 ? " character" : " characters") +
+                            " and a colour \"c #RRGGBB\"");
         }
         if (!palette.emplace(std::string(entry.substr(0, keyLength)), pixel).second) {
             throw TXpmError("XPM colour entry " + std::to_string(i) + " " + Quoted(lines[i]) +

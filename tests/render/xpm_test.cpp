@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadImage{"NoLines", {}, "no header"},
         TBadImage{"ShortHeader", {"2 1 2"}, "header \"2 1 2\""},
         TBadImage{"ZeroWidth", {"0 1 1 1", "a c #000000", ""}, "header \"0 1 1 1\""},
-        TBadImage{"MissingRows", {"1 2 1 1", "a c #000000", "a"}, "2 rows"},
+        TBadImage{"MissingRows", {"1 2 1 1", "a c #000000", "a"}, "asks for 3 lines"},
         TBadImage{
             "NoColourField", {"1 1 1 1", "a m #000000", "a"}, "colour entry 1 \"a m #000000\""},
         TBadImage{"ColourName", {"1 1 1 1", "a c white", "a"}, "colour entry 1 \"a c white\""},
