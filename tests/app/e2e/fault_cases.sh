@@ -101,4 +101,59 @@ case_keypad() {
     release KP_Down
 }
 
+# Sends SIG$1 to the game and waits at most 10 s for it to end with 0; says how long it took.
+signal_ends_game() {
+    local signal=$1 what=$2 sent
+    sent=$(date +%s%N)
+    kill -"$signal" "$GAME_PID"
+    POLL_S=10 poll game_gone || fail "$what: the game was still running 10 s after SIG$signal"
+    echo "$what: the game ended $(( ($(date +%s%N) - sent) / 1000000 )) ms after SIG$signal"
+    wait "$GAME_PID"
+    EXIT_CODE=$?
+    GAME_PID=""
+    [ "$EXIT_CODE" -eq 0 ] || fail "$what: exit code $EXIT_CODE after SIG$signal"
+}
+
+# SIGTERM and SIGINT end a game in play although the X server has stopped: on a local display,
+# where frames go through shared memory, and on a TCP one, where they go through the socket.
+case_stopped_server() {
+    local display signal number
+    for display in local tcp; do
+        for signal in TERM INT; do
+            start_x 1024x768 24 -listen tcp
+            number=${DISPLAY#:}
+            [ "$display" = tcp ] && export DISPLAY="127.0.0.1:$number"
+            start_game
+            start_playing
+            kill -STOP "$XVFB_PID"
+            signal_ends_game "$signal" "$display display, server stopped"
+            kill -CONT "$XVFB_PID"
+            kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+            XVFB_PID=""
+        done
+    done
+}
+
+# Whether the game has fontconfig reading the endless configuration.
+reads_dev_zero() {
+    game_gone && fail "the game ended before it read its font configuration"
+    ls -l "/proc/$GAME_PID/fd" 2>/dev/null | grep -q ' -> /dev/zero$'
+}
+
+# SIGTERM and SIGINT end the game while its font lookup is still going, however long that would
+# take (here for ever: fontconfig reads an endless configuration, as it takes long building a
+# large font cache).
+case_slow_start() {
+    local signal
+    start_x
+    for signal in TERM INT; do
+        FONTCONFIG_FILE=/dev/zero env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+        GAME_PID=$!
+        POLL_S=10 poll reads_dev_zero || fail "the game never read its font configuration"
+        signal_ends_game "$signal" "fontconfig stuck"
+        [ -s "$WORK/game.err" ] && fail "SIG$signal during the font lookup: $(cat "$WORK/game.err")"
+    done
+    return 0
+}
+
 "case_$1"
