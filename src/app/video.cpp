@@ -42,7 +42,11 @@ TVideo::TVideo() {
         // What the libraries say while SDL opens the display goes on as it came, unless the
         // display cannot be opened: then it is the reason.
         TStderrCapture libraries;
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // Xlib's own word on a server that dies now would go into the capture, and be lost.
+        ReportDisplayFailures(libraries.HeldStderr());
+        const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+        ReportDisplayFailures();
+        if (!opened) {
             const std::string said = libraries.Take();
             const std::string reason = (said.empty() ? "" : said + "; ") + SDL_GetError();
             SDL_Quit();
@@ -57,7 +61,6 @@ TVideo::TVideo() {
     }
     // Gamepads are welcome but not needed: the game plays on without them.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    ReportLostDisplay();
 }
 
 TVideo::~TVideo() {

@@ -158,4 +158,112 @@ case_slow_start() {
     return 0
 }
 
+# An X server in an IPC namespace of its own, on a display number it picks; like start_x.
+start_x_alone() {
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    POLL_S=30 poll test -s "$number" || fail "Xvfb did not start in an IPC namespace of its own"
+    export DISPLAY=":$(cat "$number")"
+}
+
+# The game and the X server in different IPC namespaces, as in a container that shares the X
+# socket but not the IPC namespace. In the server's namespace another program already holds a
+# segment under the very id the game's first segment gets in its own, filled with one colour:
+# frames that went by that number would show it. They show exactly what was drawn.
+case_foreign_ipc() {
+    start_x_alone
+    local squatter fresh
+    squatter=$(nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" squat 16777216) ||
+        fail "cannot make a segment in the server's IPC namespace"
+    fresh=$(unshare --ipc -- "$PRESENT_CHECK" squat 4096) || fail "cannot make a segment"
+    [ "$squatter" = "$fresh" ] ||
+        fail "the server's segment is $squatter, a new namespace's first one $fresh: no collision"
+    unshare --ipc -- "$PRESENT_CHECK" shm || fail "frames from another IPC namespace"
+    # A segment passed by its number is refused when the server's side is another.
+    unshare --ipc -- "$PRESENT_CHECK" sysv-refused || fail "a segment the server does not share"
+    # In the server's namespace it still works.
+    nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" shm-sysv ||
+        fail "frames through a System V segment"
+    unshare --ipc -- env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WINDOW=$(window_of "$GAME_PID") || exit 1
+    poll shows_fitted_title 480 480 || fail "the game in another IPC namespace: not the title screen"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE in another IPC namespace"
+}
+
+# Runs the game and waits at most 20 s for its end; EXIT_CODE and $WORK/game.err tell.
+run_game_to_end() {
+    "$@" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    wait_game "$*"
+}
+
+# Whether $WORK/game.err is one line of the game's own matching the extended regular
+# expression $1.
+said_one_line() {
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -Eqx "platterun: $1" "$WORK/game.err"
+}
+
+# Another client destroys the game's window, with a window manager and without: the game says
+# in its own one line that the window is gone and exits 1, in play and on the title screen.
+case_window_destroyed() {
+    local wm round
+    for wm in none openbox; do
+        start_x
+        [ "$wm" = openbox ] && start_wm
+        for round in title playing; do
+            start_game
+            wait_caption 'Platterun'
+            [ "$round" = playing ] && start_playing
+            "$X_CLOSE" --destroy "$WINDOW"
+            wait_game "window destroyed ($wm, $round)"
+            [ "$EXIT_CODE" -eq 1 ] || fail "window destroyed ($wm, $round): exit code $EXIT_CODE"
+            said_one_line 'the window is gone: .*' ||
+                fail "window destroyed ($wm, $round): $(cat "$WORK/game.err")"
+        done
+        [ -n "$WM_PID" ] && kill "$WM_PID" && wait "$WM_PID" 2>/dev/null
+        WM_PID=""
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
+# The connection to the server breaks at each of the game's first writes to it in turn (strace
+# makes the write fail, as a server that died then does): while SDL starts, while the visual
+# is chosen, while the desktop's scale is read, while the window is made. Each time the game
+# either starts all the same (a connection of its own that it can do without) or says in one
+# line of its own what went wrong and exits 1; never Xlib's words, never nothing.
+case_startup_death() {
+    start_x
+    local write
+    for write in $(seq 1 48); do
+        env --default-signal=INT "$WITHOUT_LEAK_CHECK" strace -f -qq -o /dev/null -e trace=writev \
+            -e inject="writev:error=EPIPE:when=$write" "$PLATTERUN" 2>"$WORK/game.err" &
+        local tracer=$!
+        GAME_PID=$tracer
+        local window=""
+        for _ in $(seq 600); do
+            game_gone && break
+            window=$(xdotool search --onlyvisible --name '^Platterun' 2>/dev/null | head -n 1)
+            [ -n "$window" ] && break
+            sleep 0.05
+        done
+        if [ -n "$window" ]; then
+            "$X_CLOSE" "$window"
+            wait_game "write $write failed, window shown"
+            [ "$EXIT_CODE" -eq 0 ] || fail "write $write failed: the game showed its window, then exit code $EXIT_CODE"
+            continue
+        fi
+        wait_game "write $write failed"
+        [ "$EXIT_CODE" -eq 1 ] || fail "write $write failed: exit code $EXIT_CODE: $(cat "$WORK/game.err")"
+        said_one_line '(lost the connection to the display|cannot open the display .*)' ||
+            fail "write $write failed: said: $(cat "$WORK/game.err")"
+    done
+}
+
 "case_$1"
