@@ -257,9 +257,14 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         Stats->Composed(composing, from);
     }
     if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        Presenter->Present(*BackBuffer, damage, wholeWindow);
+        const std::span<const SDL_Rect> sent = Presenter->Present(*BackBuffer, damage, wholeWindow);
         if (Stats) {
             Stats->Presented(from, SDL_GetPerformanceCounter());
+            std::int64_t pixels = 0;
+            for (const SDL_Rect& r : sent) {
+                pixels += std::int64_t{r.w} * r.h;
+            }
+            Stats->Sent(pixels, sent.size());
         }
     }
 }

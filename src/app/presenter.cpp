@@ -143,12 +143,13 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     Rects.push_back(ToSdl(box));
 }
 
-void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
+std::span<const SDL_Rect> TPresenter::Present(const TRaster& frame, std::span<const TRect> damage,
+                                              bool wholeWindow) {
+    Rects.clear();
     const TScreenBuffer* screen = Begin();
     if (screen == nullptr) {
-        return;
+        return {};
     }
-    Rects.clear();
     const bool relayout = Stale || screen->Generation != LaidOut;
     if (relayout) {
         Relayout(*screen);
@@ -171,6 +172,7 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     if (!Rects.empty()) {
         Target->Send(Rects);
     }
+    return Rects;
 }
 
 } // namespace platterun

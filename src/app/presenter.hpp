@@ -28,7 +28,9 @@ class TPresenter {
     void SetCaption(std::string_view caption);
     // Whether the screen lags behind even where the frame did not change.
     bool Pending() const { return Stale || LabelStale; }
-    void Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow);
+    // Returns the rectangles of the window it put on the screen.
+    std::span<const SDL_Rect> Present(const TRaster& frame, std::span<const TRect> damage,
+                                      bool wholeWindow);
 
   private:
     const TScreenBuffer* Begin();
