@@ -78,16 +78,15 @@ void TfrmMain::FormCreate() {
     if (Log) {
         Log->Seed(seed);
     }
-    BackBuffer.emplace(FieldSize, FieldSize);
     Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
     Background.emplace(BuildBackground(*Sheet));
     Art.emplace(MakeArt(*Sheet, *Background));
-    Canvas.emplace(*BackBuffer, Face);
-    Composer.emplace(*Art, *Canvas);
     Presenter.emplace(Window.get(), Face);
     Presenter->SetCaption(Caption.View());
+    Canvas.emplace(Presenter->Frame(), Face);
+    Composer.emplace(*Art, *Canvas);
 }
 
 void TfrmMain::FormClose() {
@@ -95,11 +94,10 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Presenter.reset();
     Composer.reset();
     Canvas.reset();
+    Presenter.reset();
     Art.reset();
-    BackBuffer.reset();
     Sheet.reset();
     Background.reset();
 }
@@ -250,16 +248,21 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     if (FormClosed) {
         return;
     }
+    // Waiting for the screen to take the last frame is part of presenting, though it comes first.
+    const std::uint64_t preparing = Stats ? SDL_GetPerformanceCounter() : 0;
+    if (Presenter->Prepare()) {
+        Composer->Forget();
+    }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
     const std::span<const TRect> damage = Composer->Compose(Game);
-    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
+    const std::uint64_t composed = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
-        Stats->Composed(composing, from);
+        Stats->Composed(composing, composed);
     }
     if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        const std::span<const SDL_Rect> sent = Presenter->Present(*BackBuffer, damage, wholeWindow);
+        const std::span<const SDL_Rect> sent = Presenter->Present(damage, wholeWindow);
         if (Stats) {
-            Stats->Presented(from, SDL_GetPerformanceCounter());
+            Stats->Presented(composed - (composing - preparing), SDL_GetPerformanceCounter());
             std::int64_t pixels = 0;
             for (const SDL_Rect& r : sent) {
                 pixels += std::int64_t{r.w} * r.h;

@@ -72,7 +72,6 @@ class TfrmMain : private TLoopHost {
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    std::optional<TRaster> BackBuffer;
     std::optional<TRaster> Sheet;
     std::optional<TRaster> Background;
     std::optional<TArt> Art;

@@ -52,7 +52,7 @@ SDL_Rect ToSdl(const TRect& r) {
 
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     : Window(window), Face(face), Target(OpenShmTarget(window)), Shared(Target != nullptr),
-      Label(1, 1), LabelCanvas(Label, face) {
+      FrameRaster(FieldSize, FieldSize), Label(1, 1), LabelCanvas(Label, face) {
     if (!Target) {
         Target = std::make_unique<TSurfaceTarget>(window);
     }
@@ -64,6 +64,8 @@ const TScreenBuffer* TPresenter::Begin() {
     const TScreenBuffer* screen = Target->Begin();
     if (screen == nullptr && Shared) {
         Shared = false;
+        // The new buffer's generation counts on its own; its pixels are undefined all the same.
+        Stale = true;
         Target = std::make_unique<TSurfaceTarget>(Window);
         screen = Target->Begin();
     }
@@ -94,9 +96,48 @@ void TPresenter::Relayout(const TScreenBuffer& screen) {
     LabelStale = true;
 }
 
+// The frame goes in the screen's own buffer, where the field lies, when presenting it would
+// otherwise be a plain copy: scale 1, the frame's own pixel format, the whole field inside the
+// window. Returns whether the frame's pixels are no longer the last frame's.
+bool TPresenter::PlaceFrame(const TScreenBuffer* screen) {
+    const bool inScreen =
+        screen != nullptr && Layout.Scale == 1 && screen->Format == SDL_PIXELFORMAT_RGB888 &&
+        screen->BytesPerPixel == BytesPerPixel && screen->Pitch % BytesPerPixel == 0 &&
+        Layout.Field.Left >= 0 && Layout.Field.Top >= 0 && Layout.Field.Right <= screen->Width &&
+        Layout.Field.Bottom <= screen->Height;
+    if (inScreen) {
+        // Relayout has just cleared the buffer, the field with it.
+        FrameRaster = TRaster::Over(
+            reinterpret_cast<TPixel*>(
+                screen->Pixels + static_cast<std::ptrdiff_t>(Layout.Field.Top) * screen->Pitch) +
+                Layout.Field.Left,
+            FieldSize, FieldSize, screen->Pitch / BytesPerPixel);
+        InScreen = true;
+        return true;
+    }
+    if (InScreen) {
+        FrameRaster = TRaster(FieldSize, FieldSize);
+        InScreen = false;
+        return true;
+    }
+    return false;
+}
+
+bool TPresenter::Prepare() {
+    Screen = Begin();
+    const bool relayout = Screen != nullptr && (Stale || Screen->Generation != LaidOut);
+    if (relayout) {
+        Relayout(*Screen);
+    }
+    // Sent whole by the next present, however many prepares come first.
+    Relaid = Relaid || relayout;
+    return (relayout || Screen == nullptr) && PlaceFrame(Screen);
+}
+
 // One rectangle of the field, each pixel repeated Scale times across and down: each row is
 // widened and converted once, then copied to the screen rows below it.
-void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const TRect& r) {
+void TPresenter::Copy(const TScreenBuffer& screen, const TRect& r) {
+    const TRaster& frame = FrameRaster;
     const std::int32_t s = Layout.Scale;
     const std::int32_t width = (r.Right - r.Left) * s;
     Rects.push_back(ToSdl({Layout.Field.Left + r.Left * s, Layout.Field.Top + r.Top * s,
@@ -107,7 +148,7 @@ void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const T
     };
     if (s == 1) {
         SDL_ConvertPixels(width, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
-                          frame.Row(r.Top) + r.Left, FieldSize * BytesPerPixel, screen.Format,
+                          frame.Row(r.Top) + r.Left, frame.Pitch() * BytesPerPixel, screen.Format,
                           target(r.Top), screen.Pitch);
         return;
     }
@@ -143,24 +184,25 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     Rects.push_back(ToSdl(box));
 }
 
-std::span<const SDL_Rect> TPresenter::Present(const TRaster& frame, std::span<const TRect> damage,
-                                              bool wholeWindow) {
+std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, bool wholeWindow) {
     Rects.clear();
-    const TScreenBuffer* screen = Begin();
+    const TScreenBuffer* screen = Screen;
     if (screen == nullptr) {
         return {};
     }
-    const bool relayout = Stale || screen->Generation != LaidOut;
-    if (relayout) {
-        Relayout(*screen);
-    }
+    const bool relayout = Relaid;
+    Relaid = false;
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
     for (const TRect& r : !fits                     ? std::span<const TRect>()
                           : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
                                                     : damage) {
-        Copy(*screen, frame, r);
+        if (InScreen) {
+            Rects.push_back(ToSdl(Offset(r, Layout.Field.Left, Layout.Field.Top)));
+        } else {
+            Copy(*screen, r);
+        }
     }
     if (LabelStale) {
         DrawLabel(*screen);

@@ -138,8 +138,10 @@ TEST(RasterOps, FillIsClippedAndEmptyRectanglesFillNothing) {
 
 TEST(RasterOps, NewRasterIsWhite) {
     const TRaster raster(3, 2);
-    for (const TPixel p : raster.Data()) {
-        EXPECT_EQ(p, White);
+    for (std::int32_t y = 0; y < raster.Height(); ++y) {
+        for (std::int32_t x = 0; x < raster.Width(); ++x) {
+            EXPECT_EQ(raster.At(x, y), White);
+        }
     }
 }
 
@@ -155,6 +157,43 @@ TEST(RasterOps, PixelsStartOnAPage) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(raster.Row(0)) % PageBytes, 0U)
             << raster.Width() << " x " << raster.Height();
     }
+}
+
+// A raster laid over a wider buffer (a window's, with margins) draws what an owned raster draws,
+// row by row at its pitch, and leaves the memory around it alone; its copies lie over it too.
+TEST(RasterOps, ARasterOverMemoryDrawsAsAnOwnedOneAndStaysInside) {
+    constexpr std::int32_t Side = 40;
+    constexpr std::int32_t Pitch = 57;
+    constexpr std::int32_t Left = 5;
+    constexpr std::int32_t Top = 3;
+    constexpr TPixel Margin = Rgb(9, 8, 7);
+    std::vector<TPixel> buffer(static_cast<std::size_t>(Pitch * (Side + 2 * Top)), Margin);
+    TRaster over = TRaster::Over(buffer.data() + Top * Pitch + Left, Side, Side, Pitch);
+    TRaster owned(Side, Side);
+    const TRaster block = NumberedBlock();
+    for (TRaster* r : {&over, &owned}) {
+        FillRect(*r, r->Bounds(), White);
+        // Whole rows, which an owned raster copies in one go, and a sprite cut at the edges.
+        BitBlt(*r, 0, 4, Side, 6, owned, 0, 0, TRop::Copy);
+        BitBlt(*r, -3, 12, 32, 32, block, 0, 0, TRop::Copy);
+        MaskedBlt(*r, 20, -2, 32, 20, block, 0, 0, 0, 10);
+        FillRect(*r, {30, 30, 50, 50}, Black);
+    }
+    EXPECT_EQ(over, owned);
+    EXPECT_EQ(TRaster(over), owned);
+    EXPECT_EQ(TRaster(over).Row(0), over.Row(0));
+    std::int32_t written = 0;
+    for (std::int32_t y = 0; y < Side + 2 * Top; ++y) {
+        for (std::int32_t x = 0; x < Pitch; ++x) {
+            const bool inside = x >= Left && x < Left + Side && y >= Top && y < Top + Side;
+            written += !inside && buffer[static_cast<std::size_t>(y * Pitch + x)] != Margin ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(written, 0) << "pixels outside the raster were written";
+    TRaster copy(1, 1);
+    copy = owned;
+    EXPECT_EQ(copy, owned);
+    EXPECT_NE(copy.Row(0), owned.Row(0));
 }
 
 } // namespace
