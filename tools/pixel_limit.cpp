@@ -1,10 +1,11 @@
 // The least an X11 game can pay to show a given number of changed pixels 50 times a second: what
 // scripts/measure-loop runs beside the game, on its own X server and the same cores, so that the
 // game's CPU and its server's can be set against a floor measured under the same load.
-//   pixel_limit WIDTHxHEIGHT PIXELS
+//   pixel_limit WIDTHxHEIGHT PIXELS [RECTANGLES]
 // Maps a window of that size and, every 20 ms, sleeps once to an absolute deadline, waits until
 // the server has read the last frame, writes PIXELS pixels of a shared-memory image once and
-// puts them with one XShmPutImage, asking for its completion. Runs until a signal ends it.
+// puts them with one XShmPutImage, asking for its completion; or, to learn what a rectangle costs
+// the server, with RECTANGLES requests side by side. Runs until a signal ends it.
 // Built with the measurement build only (-DPLATTERUN_MEASURE=ON).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -51,10 +52,11 @@ void Advance(timespec& t) {
 int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
-    if (argc != 3 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width <= 0 ||
-        height <= 0) {
-        return Fail("usage: pixel_limit WIDTHxHEIGHT PIXELS");
+    if ((argc != 3 && argc != 4) || std::sscanf(argv[1], "%dx%d", &width, &height) != 2 ||
+        width <= 0 || height <= 0) {
+        return Fail("usage: pixel_limit WIDTHxHEIGHT PIXELS [RECTANGLES]");
     }
+    const int pieces = argc == 4 ? std::max(1, std::atoi(argv[3])) : 1;
     const long pixels = std::clamp(std::strtol(argv[2], nullptr, 10), 1L, long{width} * height);
     // The pixels as one block as wide as the window allows, so that one request carries them;
     // whole rows, to within half a row of the count.
@@ -125,8 +127,13 @@ int main(int argc, char** argv) {
             auto* row = reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line);
             std::fill(row, row + blockWidth, colour);
         }
-        XShmPutImage(display, window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(blockWidth),
-                     static_cast<unsigned>(blockHeight), True);
+        for (int i = 0; i < pieces; ++i) {
+            const int left = blockWidth * i / pieces;
+            const int right = blockWidth * (i + 1) / pieces;
+            XShmPutImage(display, window, gc, image, left, 0, left, 0,
+                         static_cast<unsigned>(right - left), static_cast<unsigned>(blockHeight),
+                         i + 1 == pieces ? True : False);
+        }
         XFlush(display);
         awaiting = true;
         ++frames;

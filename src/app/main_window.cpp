@@ -267,7 +267,7 @@ void TfrmMain::FormPaint(bool wholeWindow) {
             for (const SDL_Rect& r : sent) {
                 pixels += std::int64_t{r.w} * r.h;
             }
-            Stats->Sent(pixels, sent.size());
+            Stats->Sent(Presenter->DamagedPixels(), pixels, sent.size());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "app/score_label.hpp"
 #include "app/shm_target.hpp"
 #include "app/surface_target.hpp"
+#include "app/wide_rects.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -15,6 +16,10 @@ namespace {
 constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
+// What one more rectangle costs the X server, in pixels it could copy instead: Xvfb took 5-6 us
+// a rectangle and 1.7 ns a pixel (tools/pixel_limit.cpp, one rectangle against 16 for the same
+// pixels, side by side). Two rectangles are sent as one where that adds fewer screen pixels.
+constexpr std::int64_t RectangleCostPixels = 3072;
 
 // Each pixel Scale times over; the common scales get loops the compiler can vectorise.
 template <std::int32_t Scale> void WidenBy(const TPixel* from, const TPixel* to, TPixel* out) {
@@ -57,6 +62,7 @@ TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
         Target = std::make_unique<TSurfaceTarget>(window);
     }
     Rects.reserve(MaxRects);
+    Joined.reserve(MaxDamageRects);
 }
 
 // The buffer to draw in; shared memory that stops working gives way to SDL's surface for good.
@@ -176,6 +182,7 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
         return;
     }
     DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points);
+    Damaged += std::int64_t{Label.Width()} * Label.Height();
     const TRect& box = LabelPlace.Box;
     std::uint8_t* out = screen.Pixels + static_cast<std::ptrdiff_t>(box.Top) * screen.Pitch +
                         static_cast<std::ptrdiff_t>(box.Left) * screen.BytesPerPixel;
@@ -186,18 +193,29 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
 
 std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, bool wholeWindow) {
     Rects.clear();
+    Damaged = 0;
     const TScreenBuffer* screen = Screen;
     if (screen == nullptr) {
         return {};
     }
     const bool relayout = Relaid;
     Relaid = false;
+    const std::int32_t scale = Layout.Scale;
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
-    for (const TRect& r : !fits                     ? std::span<const TRect>()
-                          : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
-                                                    : damage) {
+    std::span<const TRect> parts;
+    if (fits && (relayout || wholeWindow)) {
+        parts = std::span<const TRect>(&FieldRect, 1);
+    } else if (fits) {
+        for (const TRect& r : damage) {
+            Damaged += std::int64_t{r.Width()} * r.Height() * scale * scale;
+        }
+        Joined.assign(damage.begin(), damage.end());
+        JoinRects(Joined, RectangleCostPixels / (std::int64_t{scale} * scale));
+        parts = Joined;
+    }
+    for (const TRect& r : parts) {
         if (InScreen) {
             Rects.push_back(ToSdl(Offset(r, Layout.Field.Left, Layout.Field.Top)));
         } else {
@@ -210,6 +228,7 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
     // The margins live only in the buffer; a window that lost its contents needs them too.
     if (relayout || wholeWindow) {
         Rects.assign(1, SDL_Rect{0, 0, screen->Width, screen->Height});
+        Damaged = std::int64_t{screen->Width} * screen->Height;
     }
     if (!Rects.empty()) {
         Target->Send(Rects);
