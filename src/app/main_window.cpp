@@ -1,7 +1,6 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "app/build_info.hpp"
@@ -10,7 +9,6 @@
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -20,16 +18,14 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(icon.Argb.data(), icon.Size, icon.Size, 32,
-                                           icon.Size * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.Argb.data(), icon.Size, icon.Size, 32, icon.Pitch(), SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -55,15 +51,11 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         Stats.emplace();
         Measure = ReadMeasureSettings();
     }
-    if constexpr (RecordInputs) {
-        if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start and playing on are the loop's own doing, not the rules': no replay
-            // could repeat them.
-            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
-                throw TWindowError("a crowded start or playing on cannot be recorded");
-            }
-            Log.emplace(path);
-        }
+    Watch = WatchLoop();
+    // A crowded start and playing on are the loop's own doing, not the rules': no replay could
+    // repeat them.
+    if (Watch && (Measure.CrowdedStart > 1 || Measure.PlayOn)) {
+        throw TWindowError("a crowded start or playing on cannot be recorded");
     }
     FormCreate();
 }
@@ -75,18 +67,13 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     const std::uint64_t seed = TimeOfDaySeed();
     Random.emplace(seed);
-    if (Log) {
-        Log->Seed(seed);
+    if (Watch) {
+        Watch->Seeded(seed);
     }
-    Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
-    Background.emplace(BuildBackground(*Sheet));
-    Art.emplace(MakeArt(*Sheet, *Background));
-    Presenter.emplace(Window.get(), Face);
-    Presenter->SetCaption(Caption.View());
-    Canvas.emplace(Presenter->Frame(), Face);
-    Composer.emplace(*Art, *Canvas);
+    Form.emplace(Window.get(), Face);
+    Form->Presenter.SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -94,12 +81,7 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Composer.reset();
-    Canvas.reset();
-    Presenter.reset();
-    Art.reset();
-    Sheet.reset();
-    Background.reset();
+    Form.reset();
 }
 
 void TfrmMain::Run() {
@@ -107,8 +89,8 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    if (Log) {
-        Log->Finish(Ticks);
+    if (Watch) {
+        Watch->Closed(Ticks);
     }
 }
 
@@ -130,8 +112,8 @@ void TfrmMain::TickAndPaint() {
     if (Measure.PlayOn && Game.GameState == gsGameOver) {
         Game.GameState = gsPlaying;
     }
-    if (Log) {
-        Log->Write(Ticks, Input);
+    if (Watch) {
+        Watch->Ticked(Ticks, Input);
     }
     ++Ticks;
     Input.Events.clear();
@@ -212,7 +194,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
-            Presenter->Invalidate();
+            Form->Presenter.Invalidate();
             FormPaint(true);
         }
         break;
@@ -231,7 +213,7 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys keyboard = KeyboardKeys(state);
+    const TKeys keyboard = KeyboardKeys(state, SDL_GetModState());
     return Either(keyboard, Pads.Held());
 }
 
@@ -241,7 +223,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Presenter->SetCaption(caption.View());
+    Form->Presenter.SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
@@ -250,24 +232,24 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     }
     // Waiting for the screen to take the last frame is part of presenting, though it comes first.
     const std::uint64_t preparing = Stats ? SDL_GetPerformanceCounter() : 0;
-    if (Presenter->Prepare()) {
-        Composer->Forget();
+    if (Form->Presenter.Prepare()) {
+        Form->Composer.Forget();
     }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
-    const std::span<const TRect> damage = Composer->Compose(Game);
+    const std::span<const TRect> damage = Form->Composer.Compose(Game);
     const std::uint64_t composed = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
         Stats->Composed(composing, composed);
     }
-    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        const std::span<const SDL_Rect> sent = Presenter->Present(damage, wholeWindow);
+    if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
+        const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
         if (Stats) {
             Stats->Presented(composed - (composing - preparing), SDL_GetPerformanceCounter());
             std::int64_t pixels = 0;
             for (const SDL_Rect& r : sent) {
                 pixels += std::int64_t{r.w} * r.h;
             }
-            Stats->Sent(Presenter->DamagedPixels(), pixels, sent.size());
+            Stats->Sent(Form->Presenter.DamagedPixels(), pixels, sent.size());
         }
     }
 }
@@ -285,7 +267,7 @@ void TfrmMain::ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RestoreTries = full ? MaxRestoreTries : 0;
-    Presenter->Invalidate();
+    Form->Presenter.Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time
