@@ -15,10 +15,10 @@ namespace {
 
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
-// What one more rectangle costs the X server, in pixels it could copy instead: Xvfb took 5-6 us
-// a rectangle and 1.7 ns a pixel (tools/pixel_limit.cpp, one rectangle against 16 for the same
-// pixels, side by side). Two rectangles are sent as one where that adds fewer screen pixels.
-constexpr std::int64_t RectangleCostPixels = 3072;
+// What a request and a row of it cost the X server, in screen pixels it could copy instead:
+// Xvfb took 1.3-1.7 ns a pixel for one rectangle, and 40-80 ns more a row for 16 narrow ones of
+// the same pixels, side by side (tools/pixel_limit.cpp, 480 x 480 to 3840 x 2160).
+constexpr TJoinCost ServerCost{1024, 64};
 
 // Each pixel Scale times over; the common scales get loops the compiler can vectorise.
 template <std::int32_t Scale> void WidenBy(const TPixel* from, const TPixel* to, TPixel* out) {
@@ -212,7 +212,9 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
             Damaged += std::int64_t{r.Width()} * r.Height() * scale * scale;
         }
         Joined.assign(damage.begin(), damage.end());
-        JoinRects(Joined, RectangleCostPixels / (std::int64_t{scale} * scale));
+        // In the field's pixels, each of which stands for scale x scale on the screen.
+        JoinRects(Joined,
+                  {ServerCost.Request / (std::int64_t{scale} * scale), ServerCost.Row / scale});
         parts = Joined;
     }
     for (const TRect& r : parts) {

@@ -28,11 +28,14 @@ bool MeetsOther(const std::vector<TRect>& rects, std::size_t a, std::size_t b, c
 // Each rectangle is tried against the last one kept, in the order given: a frame's rectangles
 // come row by row, so neighbours on the screen are neighbours in the list. Returns whether any
 // were joined.
-bool JoinPass(std::vector<TRect>& rects, std::int64_t waste) {
+bool JoinPass(std::vector<TRect>& rects, const TJoinCost& cost) {
     std::size_t kept = 0;
     for (std::size_t next = 1; next < rects.size(); ++next) {
-        const TRect hull = Hull(rects[kept], rects[next]);
-        if (Area(hull) - Area(rects[kept]) - Area(rects[next]) <= waste &&
+        const TRect& a = rects[kept];
+        const TRect& b = rects[next];
+        const TRect hull = Hull(a, b);
+        const std::int64_t rowsSaved = std::int64_t{a.Height()} + b.Height() - hull.Height();
+        if (Area(hull) - Area(a) - Area(b) <= cost.Request + cost.Row * rowsSaved &&
             !MeetsOther(rects, kept, next, hull)) {
             rects[kept] = hull;
             // Out of the list: an empty rectangle meets nothing.
@@ -50,8 +53,8 @@ bool JoinPass(std::vector<TRect>& rects, std::int64_t waste) {
 } // namespace
 
 // Joined rows can join each other in turn.
-void JoinRects(std::vector<TRect>& rects, std::int64_t waste) {
-    while (!rects.empty() && JoinPass(rects, waste)) {
+void JoinRects(std::vector<TRect>& rects, const TJoinCost& cost) {
+    while (!rects.empty() && JoinPass(rects, cost)) {
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct JoinCase {
     const char* Name;
     std::vector<TRect> Given;
-    std::int64_t Waste;
+    TJoinCost Cost;
     std::vector<TRect> Expected;
 };
 
@@ -25,7 +25,7 @@ class JoinRectsCases : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinRectsCases, JoinsWhatAddsLittleAndMeetsNothing) {
     std::vector<TRect> rects = GetParam().Given;
-    JoinRects(rects, GetParam().Waste);
+    JoinRects(rects, GetParam().Cost);
     EXPECT_EQ(rects, GetParam().Expected);
 }
 
@@ -35,24 +35,31 @@ const TRect RightRun{96, 0, 160, 32};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinRectsCases,
-    testing::Values(JoinCase{"nothing", {}, 1000, {}}, JoinCase{"one", {LeftRun}, 0, {LeftRun}},
-                    JoinCase{"gap just allowed", {LeftRun, RightRun}, 1024, {{0, 0, 160, 32}}},
-                    JoinCase{"gap too wide", {LeftRun, RightRun}, 1023, {LeftRun, RightRun}},
-                    JoinCase{"side by side cost nothing",
-                             {{0, 0, 32, 32}, {32, 0, 64, 32}},
-                             0,
-                             {{0, 0, 64, 32}}},
-                    // The hull of the first two would hold the third, which lies between them: the
-                    // third joins the second first, and the first joins them.
-                    JoinCase{"a third between",
-                             {{0, 0, 32, 32}, {0, 64, 32, 96}, {8, 40, 24, 48}},
-                             1000,
-                             {{0, 0, 32, 96}}},
-                    // A row of tiles and the one below, each joined to what was kept before it.
-                    JoinCase{"rows of runs",
-                             {LeftRun, RightRun, {0, 32, 64, 64}, {96, 32, 160, 64}},
-                             2048,
-                             {{0, 0, 160, 64}}}));
+    testing::Values(
+        JoinCase{"nothing", {}, {1000, 0}, {}}, JoinCase{"one", {LeftRun}, {}, {LeftRun}},
+        JoinCase{"gap just allowed", {LeftRun, RightRun}, {1024, 0}, {{0, 0, 160, 32}}},
+        JoinCase{"gap too wide", {LeftRun, RightRun}, {1023, 0}, {LeftRun, RightRun}},
+        // Joined, the two send 32 rows instead of 64: the 32 rows saved pay for the gap.
+        JoinCase{"rows saved pay", {LeftRun, RightRun}, {0, 32}, {{0, 0, 160, 32}}},
+        JoinCase{"rows saved do not pay", {LeftRun, RightRun}, {0, 31}, {LeftRun, RightRun}},
+        // One above the other saves no row.
+        JoinCase{"no row saved",
+                 {{0, 0, 32, 32}, {0, 40, 32, 72}},
+                 {255, 1000},
+                 {{0, 0, 32, 32}, {0, 40, 32, 72}}},
+        JoinCase{
+            "side by side cost nothing", {{0, 0, 32, 32}, {32, 0, 64, 32}}, {}, {{0, 0, 64, 32}}},
+        // The hull of the first two would hold the third, which lies between them: the third
+        // joins the second first, and the first joins them.
+        JoinCase{"a third between",
+                 {{0, 0, 32, 32}, {0, 64, 32, 96}, {8, 40, 24, 48}},
+                 {1000, 0},
+                 {{0, 0, 32, 96}}},
+        // A row of tiles and the one below, each joined to what was kept before it.
+        JoinCase{"rows of runs",
+                 {LeftRun, RightRun, {0, 32, 64, 64}, {96, 32, 160, 64}},
+                 {2048, 0},
+                 {{0, 0, 160, 64}}}));
 
 // Random tile runs, as frames give them: after joining, they still cover every pixel they
 // covered, lie apart, and are no more; checked on a grid of tiles.
@@ -74,7 +81,8 @@ TEST(JoinRects, KeepsEveryPixelCoveredAndTheRectanglesApart) {
             }
         }
         const std::vector<TRect> given = rects;
-        JoinRects(rects, std::int64_t{random.RandomBelow(4)} * Tile * Tile);
+        JoinRects(rects, {std::int64_t{random.RandomBelow(4)} * Tile * Tile,
+                          std::int64_t{random.RandomBelow(64)}});
         EXPECT_LE(rects.size(), given.size());
         std::array<std::array<int, Tiles>, Tiles> covered{};
         for (const TRect& r : rects) {
