@@ -230,16 +230,26 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     if (FormClosed) {
         return;
     }
+    // Waiting for the screen to take the last frame is part of presenting, though it comes first.
+    const std::uint64_t preparing = Stats ? SDL_GetPerformanceCounter() : 0;
+    if (Form->Presenter.Prepare()) {
+        Form->Composer.Forget();
+    }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
     const std::span<const TRect> damage = Form->Composer.Compose(Game);
-    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
+    const std::uint64_t composed = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
-        Stats->Composed(composing, from);
+        Stats->Composed(composing, composed);
     }
     if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
-        Form->Presenter.Present(Form->BackBuffer, damage, wholeWindow);
+        const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
         if (Stats) {
-            Stats->Presented(from, SDL_GetPerformanceCounter());
+            Stats->Presented(composed - (composing - preparing), SDL_GetPerformanceCounter());
+            std::int64_t pixels = 0;
+            for (const SDL_Rect& r : sent) {
+                pixels += std::int64_t{r.w} * r.h;
+            }
+            Stats->Sent(Form->Presenter.DamagedPixels(), pixels, sent.size());
         }
     }
 }

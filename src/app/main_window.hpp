@@ -73,16 +73,17 @@ class TfrmMain : private TLoopHost {
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    // What FormCreate makes and FormClose lets go, each part made from the ones before it.
+    // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
+    // frame is composed where the presenter keeps it.
     struct TForm {
         TForm(SDL_Window* window, TTextFace& face)
-            : Canvas(BackBuffer, face), Composer(Sprites.Art, Canvas), Presenter(window, face) {}
+            : Presenter(window, face), Canvas(Presenter.Frame(), face),
+              Composer(Sprites.Art, Canvas) {}
 
         TSpriteArt Sprites;
-        TRaster BackBuffer{FieldSize, FieldSize};
+        TPresenter Presenter;
         TCanvas Canvas;
         TFrameComposer Composer;
-        TPresenter Presenter;
     };
     std::optional<TForm> Form;
     TCaption Caption = TCaption::Title();
