@@ -1,5 +1,7 @@
 #include "web/page_game.hpp"
 
+#include <wasm_simd128.h>
+
 #include "render/sprite_sheet.hpp"
 #include "web/drawn_texts.hpp"
 
@@ -53,11 +55,21 @@ const std::uint8_t* TPageGame::Pixels() const {
     return reinterpret_cast<const std::uint8_t*>(Rgba.data());
 }
 
+// Four pixels at a time: the bytes B, G, R, 0 of each become R, G, B, 255.
 void TPageGame::Convert(const TRect& rect) {
+    constexpr std::int32_t Lanes = 4;
+    const v128_t opaque = wasm_u32x4_splat(OpaqueAlpha);
     for (std::int32_t y = rect.Top; y < rect.Bottom; ++y) {
         const TPixel* in = BackBuffer.Row(y);
         std::uint32_t* out = Rgba.data() + static_cast<std::size_t>(y) * FieldSize;
-        for (std::int32_t x = rect.Left; x < rect.Right; ++x) {
+        std::int32_t x = rect.Left;
+        for (; x + Lanes <= rect.Right; x += Lanes) {
+            const v128_t pixels = wasm_v128_load(in + x);
+            const v128_t swapped = wasm_i8x16_shuffle(pixels, pixels, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9,
+                                                      8, 11, 14, 13, 12, 15);
+            wasm_v128_store(out + x, wasm_v128_or(swapped, opaque));
+        }
+        for (; x < rect.Right; ++x) {
             out[x] = CanvasOrder(in[x]);
         }
     }

@@ -13,7 +13,8 @@ const PlatterunErrors = {
     'web server, not from a file on disk.',
 };
 
-// hooks (tests only): seed [high, low], onStart(module), onTick(module).
+// hooks (tests and measurements only): seed [high, low], onStart(module, step) where step(time)
+// is the work of one display frame, onTick(module).
 function startPlatterun(createModule, hooks = {}) {
   const FieldSize = 480;
   const BytesPerPixel = 4;
@@ -161,8 +162,8 @@ function startPlatterun(createModule, hooks = {}) {
       score.textContent = caption;
     }
 
-    function frame(time) {
-      requestAnimationFrame(frame);
+    // One display frame's work: keys, the module's frame, and the changed rectangles put.
+    function step(time) {
       const focused = document.hasFocus();
       const keys = padKeys(focused) | (focused ? keyboardKeys() : 0);
       const flags = module._pr_frame(Math.floor(time) >>> 0, keys);
@@ -185,6 +186,11 @@ function startPlatterun(createModule, hooks = {}) {
       }
     }
 
+    function frame(time) {
+      requestAnimationFrame(frame);
+      step(time);
+    }
+
     fit();
     window.addEventListener('resize', fit);
     fitOnRatioChange();
@@ -192,7 +198,7 @@ function startPlatterun(createModule, hooks = {}) {
     fullScreen.hidden = !document.fullscreenEnabled;
     showCaption();
     if (hooks.onStart) {
-      hooks.onStart(module);
+      hooks.onStart(module, step);
     }
     requestAnimationFrame(frame);
   }, () => {

@@ -62,11 +62,12 @@ EMSCRIPTEN_KEEPALIVE void pr_test_crowd(std::int32_t plates) {
     }
 }
 
-// A hit does not end a measured game.
+// A hit does not end a measured game, and its count of plates stays as it was crowded.
 EMSCRIPTEN_KEEPALIVE void pr_test_play_on() {
     TGame& game = ThePage().MutableGame();
     if (game.GameState == gsGameOver) {
         game.GameState = gsPlaying;
     }
+    game.AddDishRequested = 0;
 }
 }
