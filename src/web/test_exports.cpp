@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 #include "web/page_exports.hpp"
 
 using namespace platterun;

@@ -6,11 +6,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/replay.hpp"
 #include "render/composer.hpp"
 #include "render/coverage_table.hpp"
 #include "render/ppm.hpp"
 #include "render/sprite_sheet.hpp"
+#include "replay/replay.hpp"
 #include "web/drawn_texts.hpp"
 
 int main(int argc, char** argv) {

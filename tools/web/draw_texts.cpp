@@ -26,9 +26,7 @@ std::string Source(TTextFace& face) {
         for (const std::string_view text : GameTexts) {
             const TCoverage& drawn = face.Text(text, size);
             out << "    texts.push_back({\"" << drawn.Text << "\", " << drawn.Size << ", "
-                << drawn.Width << ", " << drawn.Height << ", " << drawn.Baseline << ", {"
-                << drawn.Ink.Left << ", " << drawn.Ink.Top << ", " << drawn.Ink.Right << ", "
-                << drawn.Ink.Bottom << "}, {";
+                << drawn.Width << ", " << drawn.Height << ", " << drawn.Baseline << ", {";
             for (std::size_t i = 0; i < drawn.Alpha.size(); ++i) {
                 out << (i % ValuesPerLine == 0 ? "\n        " : " ") << int{drawn.Alpha[i]} << ',';
             }
