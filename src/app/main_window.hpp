@@ -8,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
@@ -16,10 +15,12 @@
 #include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
+#include "common/frame_clock.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 
