@@ -11,11 +11,10 @@
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
-#include "app/loop_stats.hpp"
-#include "app/loop_watch.hpp"
 #include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
+#include "app/watch/loop_watch.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/art_set.hpp"
@@ -56,7 +55,6 @@ class TfrmMain : private TLoopHost {
     bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
-    void Crowd();
 
     TGame& Game;
     TTextFace& Face;
@@ -91,8 +89,6 @@ class TfrmMain : private TLoopHost {
     // What a test or measurement build hooks into the loop; nothing in a players' build.
     std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
-    std::optional<TLoopStats> Stats;
-    TMeasureSettings Measure;
 };
 
 } // namespace platterun
