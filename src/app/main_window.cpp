@@ -1,17 +1,13 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "app/build_info.hpp"
 #include "app/display_loss.hpp"
 #include "app/full_screen_support.hpp"
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -21,20 +17,14 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
-// The loop sleeps to within this many milliseconds of its deadline, then naps in short steps,
-// so that a tick starts just after the millisecond clock reaches it.
-constexpr std::uint32_t FinalApproachMs = 1;
-constexpr std::chrono::microseconds Nap{200};
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(icon.Argb.data(), icon.Size, icon.Size, 32,
-                                           icon.Size * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.Argb.data(), icon.Size, icon.Size, 32, icon.Pitch(), SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -48,7 +38,7 @@ std::uint64_t TimeOfDaySeed() {
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(SDL_GetTicks()) {
+    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(Milliseconds.Now()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
@@ -56,20 +46,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window.get());
-    if constexpr (MeasureLoop) {
-        Stats.emplace();
-        Measure = ReadMeasureSettings();
-    }
-    if constexpr (RecordInputs) {
-        if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start and playing on are the loop's own doing, not the rules': no replay
-            // could repeat them.
-            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
-                throw TWindowError("a crowded start or playing on cannot be recorded");
-            }
-            Log.emplace(path);
-        }
-    }
+    Watch = WatchLoop();
     FormCreate();
 }
 
@@ -80,19 +57,11 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     const std::uint64_t seed = TimeOfDaySeed();
     Random.emplace(seed);
-    if (Log) {
-        Log->Seed(seed);
-    }
-    BackBuffer.emplace(FieldSize, FieldSize);
-    Sheet.emplace(LoadSheet());
+    Watch->Seeded(seed);
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
-    Background.emplace(BuildBackground(*Sheet));
-    Art.emplace(MakeArt(*Sheet, *Background));
-    Canvas.emplace(*BackBuffer, Face);
-    Composer.emplace(*Art, *Canvas);
-    Presenter.emplace(Window.get(), Face);
-    Presenter->SetCaption(Caption.View());
+    Form.emplace(Window.get(), Face);
+    Form->Presenter.SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -100,13 +69,7 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Presenter.reset();
-    Composer.reset();
-    Canvas.reset();
-    Art.reset();
-    BackBuffer.reset();
-    Sheet.reset();
-    Background.reset();
+    Form.reset();
 }
 
 void TfrmMain::Run() {
@@ -114,9 +77,7 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    if (Log) {
-        Log->Finish(Ticks);
-    }
+    Watch->Closed(Ticks);
 }
 
 void TfrmMain::AEIdle() {
@@ -124,22 +85,15 @@ void TfrmMain::AEIdle() {
 }
 
 std::uint32_t TfrmMain::Now() {
-    return SDL_GetTicks();
+    return Milliseconds.Now();
 }
 
 void TfrmMain::TickAndPaint() {
-    if (Stats) {
-        Stats->Ticked(SDL_GetPerformanceCounter());
-    }
+    Watch->Ticking();
     const TGameState before = Game.GameState;
     Input.Keys = ReadKeys();
     const auto caption = Advance(Game, Input, *Random);
-    if (Measure.PlayOn && Game.GameState == gsGameOver) {
-        Game.GameState = gsPlaying;
-    }
-    if (Log) {
-        Log->Write(Ticks, Input);
-    }
+    Watch->Ticked(Ticks, Input, Game);
     ++Ticks;
     Input.Events.clear();
     if (caption) {
@@ -147,30 +101,14 @@ void TfrmMain::TickAndPaint() {
     }
     // A release of Space and a new press can both come before one tick: game over to playing.
     if (before != gsPlaying && Game.GameState == gsPlaying) {
-        Crowd();
+        Watch->Started(Game, *Random);
     }
     FormPaint();
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-void TfrmMain::Sleep(std::uint32_t until) {
-    if (until > FinalApproachMs) {
-        SDL_Delay(until - FinalApproachMs);
-    } else if (until > 0) {
-        std::this_thread::sleep_for(Nap);
-    }
-}
-
-// Measurement builds time each game from its start, leaving out the title screen and what came
-// before, and can start it with many plates and play on through hits, to time a crowded floor.
-void TfrmMain::Crowd() {
-    if (Stats) {
-        Stats->Restart();
-    }
-    for (std::int32_t i = 1; i < Measure.CrowdedStart; ++i) {
-        Game.Dishes.emplace_back();
-        SpawnDish(Game, Game.Dishes.size() - 1, *Random);
-    }
+void TfrmMain::SleepUntil(std::uint32_t reading) {
+    Milliseconds.SleepUntil(reading);
 }
 
 void TfrmMain::HandleEvents() {
@@ -223,7 +161,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
-            Presenter->Invalidate();
+            Form->Presenter.Invalidate();
             FormPaint(true);
         }
         break;
@@ -252,24 +190,24 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Presenter->SetCaption(caption.View());
+    Form->Presenter.SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
     if (FormClosed) {
         return;
     }
-    const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
-    const std::span<const TRect> damage = Composer->Compose(Game);
-    const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
-    if (Stats && !damage.empty()) {
-        Stats->Composed(composing, from);
+    // Waiting for the screen to take the last frame is part of presenting, though it comes first.
+    Watch->Preparing();
+    if (Form->Presenter.Prepare()) {
+        Form->Composer.Forget();
     }
-    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        Presenter->Present(*BackBuffer, damage, wholeWindow);
-        if (Stats) {
-            Stats->Presented(from, SDL_GetPerformanceCounter());
-        }
+    Watch->Composing();
+    const std::span<const TRect> damage = Form->Composer.Compose(Game);
+    Watch->Composed(!damage.empty());
+    if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
+        const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
+        Watch->Presented(Form->Presenter.DamagedPixels(), sent);
     }
 }
 
@@ -286,7 +224,7 @@ void TfrmMain::ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RestoreTries = full ? MaxRestoreTries : 0;
-    Presenter->Invalidate();
+    Form->Presenter.Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time

@@ -8,16 +8,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
-#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
-#include "app/loop_stats.hpp"
+#include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
+#include "app/watch/loop_watch.hpp"
+#include "common/frame_clock.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
+#include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 
@@ -49,12 +51,11 @@ class TfrmMain : private TLoopHost {
     void HandleEvents() override;
     bool Closed() const override { return FormClosed; }
     void TickAndPaint() override;
-    void Sleep(std::uint32_t until) override;
+    void SleepUntil(std::uint32_t reading) override;
     void HandleEvent(const SDL_Event& event);
     bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
-    void Crowd();
 
     TGame& Game;
     TTextFace& Face;
@@ -67,23 +68,29 @@ class TfrmMain : private TLoopHost {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
     std::unique_ptr<SDL_Window, TDestroyWindow> Window;
+    TMillisecondClock Milliseconds;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    std::optional<TRaster> BackBuffer;
-    std::optional<TRaster> Sheet;
-    std::optional<TRaster> Background;
-    std::optional<TArt> Art;
-    std::optional<TCanvas> Canvas;
-    std::optional<TFrameComposer> Composer;
-    std::optional<TPresenter> Presenter;
+    // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
+    // frame is composed where the presenter keeps it.
+    struct TForm {
+        TForm(SDL_Window* window, TTextFace& face)
+            : Presenter(window, face), Canvas(Presenter.Frame(), face),
+              Composer(Sprites.Art, Canvas) {}
+
+        TSpriteArt Sprites;
+        TPresenter Presenter;
+        TCanvas Canvas;
+        TFrameComposer Composer;
+    };
+    std::optional<TForm> Form;
     TCaption Caption = TCaption::Title();
     TInput Input;
     std::uint64_t Ticks = 0;
-    std::optional<TInputLog> Log;
+    // What a test or measurement build hooks into the loop; nothing in a players' build.
+    std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
-    std::optional<TLoopStats> Stats;
-    TMeasureSettings Measure;
 };
 
 } // namespace platterun

@@ -6,8 +6,38 @@
 namespace platterun {
 
 TRaster::TRaster(std::int32_t width, std::int32_t height)
-    : W(width), H(height),
-      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White) {}
+    : W(width), H(height), P(width),
+      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White),
+      First(Pixels.data()) {}
+
+TRaster TRaster::Over(TPixel* first, std::int32_t width, std::int32_t height, std::int32_t pitch) {
+    return {first, width, height, pitch};
+}
+
+// A copy of an owned raster owns its own pixels; a copy of one laid over memory lies over it too.
+TRaster::TRaster(const TRaster& other)
+    : W(other.W), H(other.H), P(other.P), Pixels(other.Pixels),
+      First(other.Pixels.empty() ? other.First : Pixels.data()) {}
+
+TRaster& TRaster::operator=(const TRaster& other) {
+    if (this != &other) {
+        *this = TRaster(other);
+    }
+    return *this;
+}
+
+bool TRaster::operator==(const TRaster& other) const {
+    if (W != other.W || H != other.H) {
+        return false;
+    }
+    const auto rowBytes = static_cast<std::size_t>(W) * sizeof(TPixel);
+    for (std::int32_t y = 0; y < H; ++y) {
+        if (std::memcmp(Row(y), other.Row(y), rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 namespace {
 
@@ -19,32 +49,21 @@ TRect Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, s
                         Offset(src.Bounds(), x - sx, y - sy));
 }
 
-// Transfers the part, already clipped, reading it from (sx, sy) of src on.
-template <TRop Op>
-void BlitRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t sx,
+// Copies the part, already clipped, reading it from (sx, sy) of src on.
+void CopyRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t sx,
               std::int32_t sy) {
     const auto count = static_cast<std::size_t>(part.Width());
     // Whole rows of two rasters of one width lie end to end: one long copy streams faster than a
     // copy per row.
-    if (Op == TRop::Copy && part.Width() == dst.Width() && part.Width() == src.Width()) {
+    if (part.Width() == dst.Width() && part.Width() == src.Width() && dst.Contiguous() &&
+        src.Contiguous()) {
         std::memcpy(dst.Row(part.Top), src.Row(sy),
                     count * static_cast<std::size_t>(part.Height()) * sizeof(TPixel));
         return;
     }
     for (std::int32_t row = 0; row < part.Height(); ++row) {
-        TPixel* __restrict out = dst.Row(part.Top + row) + part.Left;
-        const TPixel* __restrict in = src.Row(sy + row) + sx;
-        if constexpr (Op == TRop::Copy) {
-            std::memcpy(out, in, count * sizeof(TPixel));
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                if constexpr (Op == TRop::Or) {
-                    out[i] |= in[i];
-                } else {
-                    out[i] &= in[i];
-                }
-            }
-        }
+        std::memcpy(dst.Row(part.Top + row) + part.Left, src.Row(sy + row) + sx,
+                    count * sizeof(TPixel));
     }
 }
 
@@ -79,31 +98,19 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
     }
     const std::int32_t skipX = part.Left - x;
     const std::int32_t skipY = part.Top - y;
-    MaskedRows(dst.Row(part.Top) + part.Left, static_cast<std::size_t>(dst.Width()),
+    MaskedRows(dst.Row(part.Top) + part.Left, static_cast<std::size_t>(dst.Pitch()),
                src.Row(my + skipY) + mx + skipX, src.Row(py + skipY) + px + skipX,
-               static_cast<std::size_t>(src.Width()), static_cast<std::size_t>(part.Width()),
+               static_cast<std::size_t>(src.Pitch()), static_cast<std::size_t>(part.Width()),
                static_cast<std::size_t>(part.Height()));
 }
 
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-            const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op) {
+            const TRaster& src, std::int32_t sx, std::int32_t sy) {
     const TRect part = Clip(dst, x, y, w, h, src, sx, sy);
     if (part.Empty()) {
         return;
     }
-    const std::int32_t fromX = sx + part.Left - x;
-    const std::int32_t fromY = sy + part.Top - y;
-    switch (op) {
-    case TRop::Copy:
-        BlitRows<TRop::Copy>(dst, part, src, fromX, fromY);
-        break;
-    case TRop::Or:
-        BlitRows<TRop::Or>(dst, part, src, fromX, fromY);
-        break;
-    case TRop::And:
-        BlitRows<TRop::And>(dst, part, src, fromX, fromY);
-        break;
-    }
+    CopyRows(dst, part, src, sx + part.Left - x, sy + part.Top - y);
 }
 
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {

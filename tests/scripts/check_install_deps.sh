@@ -67,7 +67,7 @@ run() {
     local code=0
     env -i PATH="$path" HOME="$work" CALLS="$work/$name.calls" FAKE_UID="$uid" \
         FAKE_MISSING="$missing" FAKE_APT_FAILS="$fails" PLATTERUN_APT_LOG="$work/$name.log" \
-        "$tools/bash" "$script" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
+        "$tools/bash" "${caller:-$script}" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
     touch "$work/$name.calls"
     if [ "$code" -ne "$expected" ]; then
         echo "$name: exit $code, not $expected"
@@ -87,6 +87,18 @@ expect no_sudo out "These Debian packages are missing: cmake"
 expect no_sudo out "    apt-get update && apt-get install -y --no-install-recommends cmake file"
 refuse no_sudo err "command not found"
 [ ! -s "$work/no_sudo.calls" ] || { echo "no_sudo: ran $(cat "$work/no_sudo.calls")"; status=1; }
+expect no_sudo out "then run $script again."
+
+# Called by another script, it names the command the user ran, with its options as given, and
+# the caller stops there.
+scripts=$(dirname "$script")
+for by in play package check; do
+    caller="$scripts/$by" run "no_sudo_$by" 1 1000 no "cmake" 0 --scale=2 "two words"
+    expect "no_sudo_$by" out "then run $scripts/$by --scale=2 two\\ words again."
+    refuse "no_sudo_$by" out "install-deps again"
+    [ ! -s "$work/no_sudo_$by.calls" ] ||
+        { echo "no_sudo_$by: ran $(cat "$work/no_sudo_$by.calls")"; status=1; }
+done
 
 # With sudo: apt's setting passes through env after sudo; the size is said first; apt's own
 # output stays in the log.
@@ -113,6 +125,15 @@ run complete 0 1000 no "" 0 play
 # Only what the mode needs counts as missing.
 run play_only 0 0 no "lintian" 0 play
 [ ! -s "$work/play_only.out" ] || { echo "play_only: $(cat "$work/play_only.out")"; status=1; }
+
+# The page needs no window library, but its browser, and the desktop's text face for its texts.
+run web_only 0 0 no "libsdl2-dev libx11-dev" 0 web
+[ ! -s "$work/web_only.out" ] || { echo "web_only: $(cat "$work/web_only.out")"; status=1; }
+run web_browser 0 0 no "chromium libfreetype-dev" 0 web
+expect web_browser out "Installing 2 missing packages: libfreetype-dev chromium"
+# The tests, the default, include the page's.
+run test_web 0 0 no "emscripten" 0
+expect test_web out "Installing 1 missing packages: emscripten"
 
 run unknown_mode 2 0 yes "" 0 everything
 expect unknown_mode err "Usage: scripts/install-deps"

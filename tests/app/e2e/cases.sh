@@ -214,10 +214,10 @@ case_fullscreen() {
     [ "$(compare -metric AE "$WORK/crop.ppm" "$WORK/back.ppm" null: 2>&1)" = "0" ] ||
         fail "the field is not scaled by whole pixels"
     local margins
-    margins=$(convert "$WORK/screen.ppm" -crop 480x1000+0+80 +repage -format '%[max]' info:)
+    margins=$(convert "$WORK/screen.ppm" -crop 480x960+0+120 +repage -format '%[max]' info:)
     [ "$margins" = "0" ] || fail "the margin below the caption is not black ($margins)"
-    convert "$WORK/screen.ppm" -crop 320x48+16+16 +repage -format '%[max]' info: | grep -qv '^0$' ||
-        fail "no caption in the margin"
+    convert "$WORK/screen.ppm" -crop 480x60+0+60 +repage -format '%[max]' info: | grep -qv '^0$' ||
+        fail "no caption in the margin beside the field's top"
 
     tap alt+Return
     wait_width 480

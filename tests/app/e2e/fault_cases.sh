@@ -75,10 +75,12 @@ case_odd_sizes() {
     done
 }
 
-# Whether the waiter stands where the extended regular expression $1 matches its "X Y".
+# Whether the waiter stands where the awk condition $1 on x and y holds; a screenshot may come
+# many steps after the last, so the condition bounds one side only.
 waiter_at() {
     shot "$WORK/keypad.ppm" 2>/dev/null || return 1
-    "$FRAME_CHECK" player "$WORK/keypad.ppm" 2>/dev/null | grep -Eqx "$1"
+    "$FRAME_CHECK" player "$WORK/keypad.ppm" 2>/dev/null |
+        awk "NF == 2 { x = \$1; y = \$2; found = 1 } END { exit !(found && ($1)) }"
 }
 
 # With NumLock off the keypad's arrows walk the waiter as the main arrows do: each is held until
@@ -89,16 +91,16 @@ case_keypad() {
     start_game
     start_playing
     press KP_Right
-    poll waiter_at '(22[7-9]|2[3-9][0-9]|[34][0-9][0-9]) 224' || fail "KP_Right did not walk right"
+    poll waiter_at 'x >= 227 && y == 224' || fail "KP_Right did not walk right"
     release KP_Right
     press KP_Left
-    poll waiter_at '(1[0-9][0-9]|2[01][0-9]|22[01]) 224' || fail "KP_Left did not walk left"
+    poll waiter_at 'x <= 221 && y == 224' || fail "KP_Left did not walk left"
     release KP_Left
     press KP_Up
-    poll waiter_at '[0-9]+ (2[01][0-9]|22[01])' || fail "KP_Up did not walk up"
+    poll waiter_at 'y <= 221' || fail "KP_Up did not walk up"
     release KP_Up
     press KP_Down
-    poll waiter_at '[0-9]+ (22[7-9]|23[0-9])' || fail "KP_Down did not walk down"
+    poll waiter_at 'y >= 227' || fail "KP_Down did not walk down"
     release KP_Down
 }
 

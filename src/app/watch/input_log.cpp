@@ -1,10 +1,10 @@
-#include "app/input_log.hpp"
+#include "app/watch/input_log.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 
 namespace platterun {
 
