@@ -7,6 +7,7 @@
 
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
+#include "app/fixed_seed.hpp"
 #include "app/full_screen_support.hpp"
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
@@ -45,6 +46,20 @@ std::uint64_t TimeOfDaySeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Test builds play the game that PLATTERUN_SEED names, where it names one.
+std::uint64_t GameSeed() {
+    if constexpr (RecordInputs) {
+        const TSeedSetting setting = ParseSeed(std::getenv(SeedVariable));
+        if (!setting.Error.empty()) {
+            throw TWindowError(setting.Error);
+        }
+        if (setting.Seed) {
+            return *setting.Seed;
+        }
+    }
+    return TimeOfDaySeed();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
@@ -78,7 +93,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    const std::uint64_t seed = TimeOfDaySeed();
+    const std::uint64_t seed = GameSeed();
     Random.emplace(seed);
     if (Log) {
         Log->Seed(seed);
