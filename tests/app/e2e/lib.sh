@@ -17,10 +17,27 @@ GAME_PID=""
 WINDOW=""
 OTHER_PID=""
 
+# A failure says, besides what went wrong, whether the game and the X server were still there:
+# a window that vanished is told apart from a game that died, and from one that was killed.
 fail() {
     echo "FAIL: $*" >&2
     [ -s "$WORK/game.err" ] && sed 's/^/game stderr: /' "$WORK/game.err" >&2
+    say_gone GAME_PID "the game"
+    say_gone XVFB_PID "the X server"
     exit 1
+}
+
+say_gone() {
+    local -n pid=$1
+    [ -n "$pid" ] && ! is_child "$pid" || return 0
+    local status=0
+    wait "$pid" 2>/dev/null || status=$?
+    if [ "$status" -gt 128 ]; then
+        echo "$2 had been killed by signal $(kill -l "$(( status - 128 ))")" >&2
+    else
+        echo "$2 had ended with exit code $status" >&2
+    fi
+    pid=""
 }
 
 cleanup() {
