@@ -8,7 +8,7 @@
 
 namespace platterun {
 
-// The variable that fixes the seed; read only where RecordInputs is true.
+// The variable that fixes the seed; read only in test and measurement builds.
 inline constexpr const char* SeedVariable = "PLATTERUN_SEED";
 
 struct TSeedSetting {

@@ -24,8 +24,6 @@ class TFrameClock {
     // Milliseconds until the next tick or timer is due, 0 when one is due now.
     std::uint32_t UntilDue(std::uint32_t now) const;
 
-    std::uint32_t LastTick() const { return Last; }
-
   private:
     std::uint32_t Last = 0;
     std::uint32_t TimerDue;

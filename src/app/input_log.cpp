@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 
 namespace platterun {
 

@@ -11,7 +11,7 @@
 
 namespace platterun {
 
-// The variable that names the file; read only where RecordInputs is true.
+// The variable that names the file; read only by test and measurement builds.
 inline constexpr const char* RecordVariable = "PLATTERUN_RECORD";
 
 class TInputLog {

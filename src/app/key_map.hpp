@@ -20,15 +20,30 @@ inline constexpr std::array<std::pair<bool TKeys::*, SDL_Scancode>, 5> KeyboardM
     {&TKeys::Down, SDL_SCANCODE_DOWN},
 }};
 
+// With NumLock off the keypad's 4, 6, 8 and 2 are arrow keys too, as the toolkit the game was
+// first written for has them: SDL names them by their digits whatever NumLock says.
+inline constexpr std::array<std::pair<bool TKeys::*, SDL_Scancode>, 4> KeypadArrowMap{{
+    {&TKeys::Left, SDL_SCANCODE_KP_4},
+    {&TKeys::Right, SDL_SCANCODE_KP_6},
+    {&TKeys::Up, SDL_SCANCODE_KP_8},
+    {&TKeys::Down, SDL_SCANCODE_KP_2},
+}};
+
 // A and Start both act as Space; the d-pad and the left stick are the arrows.
 inline constexpr std::array<SDL_GameControllerButton, 2> SpaceButtons{SDL_CONTROLLER_BUTTON_A,
                                                                       SDL_CONTROLLER_BUTTON_START};
 
-// The keys held in SDL's keyboard state (one byte per scancode, non-zero while down).
-inline TKeys KeyboardKeys(const Uint8* state) {
+// The keys held in SDL's keyboard state (one byte per scancode, non-zero while down), with the
+// modifiers SDL holds locked (only NumLock counts).
+inline TKeys KeyboardKeys(const Uint8* state, SDL_Keymod modifiers) {
     TKeys keys;
     for (const auto& [key, scancode] : KeyboardMap) {
         keys.*key = state[scancode] != 0;
+    }
+    if ((modifiers & KMOD_NUM) == 0) {
+        for (const auto& [key, scancode] : KeypadArrowMap) {
+            keys.*key = keys.*key || state[scancode] != 0;
+        }
     }
     return keys;
 }

@@ -16,7 +16,7 @@ void LoopPass(TFrameClock& clock, TLoopHost& host) {
         host.TickAndPaint();
         return;
     }
-    host.Sleep(clock.UntilDue(now));
+    host.SleepUntil(now + clock.UntilDue(now));
 }
 
 } // namespace platterun

@@ -19,8 +19,9 @@ class TLoopHost {
     virtual void TimerTimer() = 0;
     // One tick of the game and its frame.
     virtual void TickAndPaint() = 0;
-    // Sleeps about this many milliseconds, until the next tick or timer is due.
-    virtual void Sleep(std::uint32_t ms) = 0;
+    // Sleeps until Now() reads this, when the next tick or timer is due: the pass that follows
+    // finds it due, so a tick costs one wake-up.
+    virtual void SleepUntil(std::uint32_t reading) = 0;
 };
 
 void LoopPass(TFrameClock& clock, TLoopHost& host);

@@ -1,18 +1,14 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "app/build_info.hpp"
 #include "app/display_loss.hpp"
-#include "app/fixed_seed.hpp"
 #include "app/full_screen_support.hpp"
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "render/icon.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace platterun {
 
@@ -22,20 +18,14 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
-// The loop sleeps to within this many milliseconds of its deadline, then naps in short steps,
-// so that a tick starts just after the millisecond clock reaches it.
-constexpr std::uint32_t FinalApproachMs = 1;
-constexpr std::chrono::microseconds Nap{200};
 // Room for the timer events and Space releases of one tick gap, so that recording them does not
 // allocate; a long stall that queues more only grows the list once.
 constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(icon.Argb.data(), icon.Size, icon.Size, 32,
-                                           icon.Size * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.Argb.data(), icon.Size, icon.Size, 32, icon.Pitch(), SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -48,22 +38,13 @@ std::uint64_t TimeOfDaySeed() {
 
 // Test builds play the game that PLATTERUN_SEED names, where it names one.
 std::uint64_t GameSeed() {
-    if constexpr (RecordInputs) {
-        const TSeedSetting setting = ParseSeed(std::getenv(SeedVariable));
-        if (!setting.Error.empty()) {
-            throw TWindowError(setting.Error);
-        }
-        if (setting.Seed) {
-            return *setting.Seed;
-        }
-    }
-    return TimeOfDaySeed();
+    return FixedSeed().value_or(TimeOfDaySeed());
 }
 
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(SDL_GetTicks()) {
+    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(Milliseconds.Now()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
@@ -75,15 +56,11 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         Stats.emplace();
         Measure = ReadMeasureSettings();
     }
-    if constexpr (RecordInputs) {
-        if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start and playing on are the loop's own doing, not the rules': no replay
-            // could repeat them.
-            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
-                throw TWindowError("a crowded start or playing on cannot be recorded");
-            }
-            Log.emplace(path);
-        }
+    Watch = WatchLoop();
+    // A crowded start and playing on are the loop's own doing, not the rules': no replay could
+    // repeat them.
+    if (Watch && (Measure.CrowdedStart > 1 || Measure.PlayOn)) {
+        throw TWindowError("a crowded start or playing on cannot be recorded");
     }
     FormCreate();
 }
@@ -95,19 +72,13 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
     const std::uint64_t seed = GameSeed();
     Random.emplace(seed);
-    if (Log) {
-        Log->Seed(seed);
+    if (Watch) {
+        Watch->Seeded(seed);
     }
-    BackBuffer.emplace(FieldSize, FieldSize);
-    Sheet.emplace(LoadSheet());
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
-    Background.emplace(BuildBackground(*Sheet));
-    Art.emplace(MakeArt(*Sheet, *Background));
-    Canvas.emplace(*BackBuffer, Face);
-    Composer.emplace(*Art, *Canvas);
-    Presenter.emplace(Window.get(), Face);
-    Presenter->SetCaption(Caption.View());
+    Form.emplace(Window.get(), Face);
+    Form->Presenter.SetCaption(Caption.View());
 }
 
 void TfrmMain::FormClose() {
@@ -115,13 +86,7 @@ void TfrmMain::FormClose() {
         return;
     }
     FormClosed = true;
-    Presenter.reset();
-    Composer.reset();
-    Canvas.reset();
-    Art.reset();
-    BackBuffer.reset();
-    Sheet.reset();
-    Background.reset();
+    Form.reset();
 }
 
 void TfrmMain::Run() {
@@ -129,8 +94,8 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    if (Log) {
-        Log->Finish(Ticks);
+    if (Watch) {
+        Watch->Closed(Ticks);
     }
 }
 
@@ -139,7 +104,7 @@ void TfrmMain::AEIdle() {
 }
 
 std::uint32_t TfrmMain::Now() {
-    return SDL_GetTicks();
+    return Milliseconds.Now();
 }
 
 void TfrmMain::TickAndPaint() {
@@ -152,8 +117,8 @@ void TfrmMain::TickAndPaint() {
     if (Measure.PlayOn && Game.GameState == gsGameOver) {
         Game.GameState = gsPlaying;
     }
-    if (Log) {
-        Log->Write(Ticks, Input);
+    if (Watch) {
+        Watch->Ticked(Ticks, Input);
     }
     ++Ticks;
     Input.Events.clear();
@@ -168,12 +133,8 @@ void TfrmMain::TickAndPaint() {
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
-void TfrmMain::Sleep(std::uint32_t until) {
-    if (until > FinalApproachMs) {
-        SDL_Delay(until - FinalApproachMs);
-    } else if (until > 0) {
-        std::this_thread::sleep_for(Nap);
-    }
+void TfrmMain::SleepUntil(std::uint32_t reading) {
+    Milliseconds.SleepUntil(reading);
 }
 
 // Measurement builds time each game from its start, leaving out the title screen and what came
@@ -238,7 +199,7 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
             FormPaint(true);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
-            Presenter->Invalidate();
+            Form->Presenter.Invalidate();
             FormPaint(true);
         }
         break;
@@ -257,7 +218,7 @@ TKeys TfrmMain::ReadKeys() const {
         return {};
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    const TKeys keyboard = KeyboardKeys(state);
+    const TKeys keyboard = KeyboardKeys(state, SDL_GetModState());
     return Either(keyboard, Pads.Held());
 }
 
@@ -267,7 +228,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Presenter->SetCaption(caption.View());
+    Form->Presenter.SetCaption(caption.View());
 }
 
 void TfrmMain::FormPaint(bool wholeWindow) {
@@ -275,13 +236,13 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         return;
     }
     const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
-    const std::span<const TRect> damage = Composer->Compose(Game);
+    const std::span<const TRect> damage = Form->Composer.Compose(Game);
     const std::uint64_t from = Stats ? SDL_GetPerformanceCounter() : 0;
     if (Stats && !damage.empty()) {
         Stats->Composed(composing, from);
     }
-    if (wholeWindow || !damage.empty() || Presenter->Pending()) {
-        Presenter->Present(*BackBuffer, damage, wholeWindow);
+    if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
+        Form->Presenter.Present(Form->BackBuffer, damage, wholeWindow);
         if (Stats) {
             Stats->Presented(from, SDL_GetPerformanceCounter());
         }
@@ -301,7 +262,7 @@ void TfrmMain::ToggleFullscreen() {
     }
     SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RestoreTries = full ? MaxRestoreTries : 0;
-    Presenter->Invalidate();
+    Form->Presenter.Invalidate();
 }
 
 // Some window managers give a window back from full screen a few pixels larger each time

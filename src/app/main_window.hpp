@@ -10,13 +10,15 @@
 
 #include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
-#include "app/input_log.hpp"
 #include "app/loop_pass.hpp"
 #include "app/loop_stats.hpp"
+#include "app/loop_watch.hpp"
+#include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
+#include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -49,7 +51,7 @@ class TfrmMain : private TLoopHost {
     void HandleEvents() override;
     bool Closed() const override { return FormClosed; }
     void TickAndPaint() override;
-    void Sleep(std::uint32_t until) override;
+    void SleepUntil(std::uint32_t reading) override;
     void HandleEvent(const SDL_Event& event);
     bool HasFocus() const;
     TKeys ReadKeys() const;
@@ -67,20 +69,27 @@ class TfrmMain : private TLoopHost {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
     std::unique_ptr<SDL_Window, TDestroyWindow> Window;
+    TMillisecondClock Milliseconds;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    std::optional<TRaster> BackBuffer;
-    std::optional<TRaster> Sheet;
-    std::optional<TRaster> Background;
-    std::optional<TArt> Art;
-    std::optional<TCanvas> Canvas;
-    std::optional<TFrameComposer> Composer;
-    std::optional<TPresenter> Presenter;
+    // What FormCreate makes and FormClose lets go, each part made from the ones before it.
+    struct TForm {
+        TForm(SDL_Window* window, TTextFace& face)
+            : Canvas(BackBuffer, face), Composer(Sprites.Art, Canvas), Presenter(window, face) {}
+
+        TSpriteArt Sprites;
+        TRaster BackBuffer{FieldSize, FieldSize};
+        TCanvas Canvas;
+        TFrameComposer Composer;
+        TPresenter Presenter;
+    };
+    std::optional<TForm> Form;
     TCaption Caption = TCaption::Title();
     TInput Input;
     std::uint64_t Ticks = 0;
-    std::optional<TInputLog> Log;
+    // What a test or measurement build hooks into the loop; nothing in a players' build.
+    std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
     std::optional<TLoopStats> Stats;
     TMeasureSettings Measure;

@@ -12,7 +12,6 @@ namespace platterun {
 
 namespace {
 
-constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
 
@@ -80,7 +79,7 @@ void TPresenter::Relayout(const TScreenBuffer& screen) {
     Layout = FitField(screen.Width, screen.Height);
     ScaledRow.assign(static_cast<std::size_t>(FieldSize * Layout.Scale), Black);
     LabelPlace = PlaceLabel(screen.Width, screen.Height, Layout,
-                            MeasureLabel(Face, LabelSizes(Layout.Scale)));
+                            [this](int points) { return MeasureLabel(Face, points); });
     if (LabelPlace.Shown()) {
         Label = TRaster(LabelPlace.Box.Right - LabelPlace.Box.Left,
                         LabelPlace.Box.Bottom - LabelPlace.Box.Top);
@@ -134,7 +133,7 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     if (!LabelPlace.Shown()) {
         return;
     }
-    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points);
+    DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points, LabelPlace.FlushRight);
     const TRect& box = LabelPlace.Box;
     std::uint8_t* out = screen.Pixels + static_cast<std::ptrdiff_t>(box.Top) * screen.Pitch +
                         static_cast<std::ptrdiff_t>(box.Left) * screen.BytesPerPixel;
@@ -155,7 +154,8 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     }
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
-    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0;
+    const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
+                      Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
     for (const TRect& r : !fits                     ? std::span<const TRect>()
                           : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
                                                     : damage) {

@@ -1,6 +1,13 @@
 #include "app/quit_signal.hpp"
 
+#include <pthread.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 namespace platterun {
@@ -8,18 +15,59 @@ namespace platterun {
 namespace {
 
 volatile std::sig_atomic_t Requested = 0;
+// Posted by the handler (sem_post is safe in a signal handler), awaited by the watchdog.
+sem_t Asked;
 
 void Request(int) {
     Requested = 1;
+    sem_post(&Asked);
+}
+
+// The game ends with 0 on a signal, cleanly or, past the grace, here: whatever blocks the clean
+// end (a round trip to a server that does not answer) cannot be waited out.
+void* Watch(void*) {
+    while (sem_wait(&Asked) != 0 && errno == EINTR) {
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(QuitGrace);
+    timespec grace{static_cast<std::time_t>(seconds.count()),
+                   static_cast<long>(std::chrono::nanoseconds(QuitGrace - seconds).count())};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &grace, &grace) == EINTR) {
+    }
+    _exit(EXIT_SUCCESS);
+}
+
+// The watchdog takes neither signal, so that both interrupt the thread that runs the game.
+bool StartWatchdog() {
+    if (sem_init(&Asked, 0, 0) != 0) {
+        return false;
+    }
+    sigset_t quit;
+    sigset_t before;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    pthread_t watchdog{};
+    const bool started = pthread_create(&watchdog, nullptr, Watch, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (started) {
+        pthread_detach(watchdog);
+    }
+    return started;
 }
 
 } // namespace
 
 void CatchQuitSignals() {
+    bool watched = false;
     for (const int signal : {SIGTERM, SIGINT}) {
         struct sigaction now {};
         if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) {
             continue;
+        }
+        // Without a watchdog a signal keeps its default action, which ends the process at once.
+        if (!watched && !(watched = StartWatchdog())) {
+            return;
         }
         struct sigaction catching {};
         catching.sa_handler = Request;

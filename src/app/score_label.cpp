@@ -20,66 +20,83 @@ std::string_view Letter(std::string_view text, std::size_t i) {
     return text.substr(i, 1);
 }
 
-} // namespace
-
-std::vector<int> LabelSizes(std::int32_t scale) {
-    std::vector<int> sizes;
-    for (std::int32_t factor = std::max(scale, 1); factor >= 1; --factor) {
-        sizes.push_back(LargeTextSize * static_cast<int>(factor));
+// The box at a size in one of the two places, or nothing where it does not fit the screen.
+bool Fit(std::int32_t width, std::int32_t height, const TRect& field, const TLabelSize& size,
+         bool beside, TRect& box) {
+    const std::int32_t inset = LabelInset(size);
+    if (beside) {
+        const std::int32_t right = field.Left - inset;
+        const std::int32_t top = std::max(field.Top, inset);
+        box = {right - size.Width, top, right, top + size.Height};
+    } else {
+        const std::int32_t bottom = field.Top - inset;
+        const std::int32_t left = std::max(field.Left, inset);
+        box = {left, bottom - size.Height, left + size.Width, bottom};
     }
-    sizes.push_back(SmallTextSize);
-    return sizes;
+    return box.Left >= inset && box.Top >= inset && box.Right + inset <= width &&
+           box.Bottom + inset <= height;
 }
 
-std::vector<TLabelSize> MeasureLabel(TTextFace& face, std::span<const int> sizes) {
-    std::vector<TLabelSize> measured;
-    for (const int points : sizes) {
-        std::int32_t width = 0;
-        for (std::size_t i = 0; i < ScoreCaptionPrefix.size(); ++i) {
-            width += face.Text(Letter(ScoreCaptionPrefix, i), points).Width;
-        }
-        std::int32_t widestDigit = 0;
-        for (std::size_t i = 0; i < Digits.size(); ++i) {
-            widestDigit = std::max(widestDigit, face.Text(Letter(Digits, i), points).Width);
-        }
-        measured.push_back({points, width + MaxScoreDigits * widestDigit,
-                            face.Text(Letter(Digits, 0), points).Height});
+} // namespace
+
+int LargestLabelSize(std::int32_t scale) {
+    return LargeTextSize * static_cast<int>(std::max(scale, 1));
+}
+
+TLabelSize MeasureLabel(TTextFace& face, int points) {
+    std::int32_t width = 0;
+    for (std::size_t i = 0; i < ScoreCaptionPrefix.size(); ++i) {
+        width += face.Text(Letter(ScoreCaptionPrefix, i), points).Width;
     }
-    return measured;
+    std::int32_t widestDigit = 0;
+    for (std::size_t i = 0; i < Digits.size(); ++i) {
+        widestDigit = std::max(widestDigit, face.Text(Letter(Digits, i), points).Width);
+    }
+    return {points, width + MaxScoreDigits * widestDigit,
+            face.Text(Letter(Digits, 0), points).Height};
+}
+
+std::int32_t LabelInset(const TLabelSize& size) {
+    return size.Height / InsetDivisor;
 }
 
 TLabelPlace PlaceLabel(std::int32_t width, std::int32_t height, const TLetterbox& layout,
-                       std::span<const TLabelSize> sizes) {
-    const TRect& field = layout.Field;
-    // The four margins, each clipped to the screen; a field wider or taller than the screen
-    // leaves the margins beside it empty.
-    const TRect margins[] = {
-        {0, 0, std::clamp(field.Left, 0, width), height},
-        {0, 0, width, std::clamp(field.Top, 0, height)},
-        {std::clamp(field.Right, 0, width), 0, width, height},
-        {0, std::clamp(field.Bottom, 0, height), width, height},
-    };
-    for (const TLabelSize& size : sizes) {
-        const std::int32_t inset = size.Height / InsetDivisor;
-        for (const TRect& margin : margins) {
-            const std::int32_t left = margin.Left + inset;
-            const std::int32_t top = margin.Top + inset;
-            if (left + size.Width + inset <= margin.Right &&
-                top + size.Height + inset <= margin.Bottom) {
-                return {size.Points, {left, top, left + size.Width, top + size.Height}};
+                       const std::function<TLabelSize(int)>& measure) {
+    TLabelPlace best;
+    // The room grows with the size, so the sizes that fit a place run from the smallest up to
+    // some largest one: a search over them measures a handful of sizes, not every one.
+    for (const bool beside : {true, false}) {
+        int low = SmallTextSize;
+        int high = LargestLabelSize(layout.Scale);
+        while (low <= high) {
+            const int points = low + (high - low) / 2;
+            TRect box{};
+            if (Fit(width, height, layout.Field, measure(points), beside, box)) {
+                if (points > best.Points) {
+                    best = {points, box, beside};
+                }
+                low = points + 1;
+            } else {
+                high = points - 1;
             }
         }
     }
-    return {};
+    return best;
 }
 
-void DrawScoreLabel(TCanvas& canvas, std::string_view caption, int points) {
+void DrawScoreLabel(TCanvas& canvas, std::string_view caption, int points, bool flushRight) {
     TRaster& label = canvas.Target();
     canvas.SetBrushColor(Black);
     canvas.FillRect({0, 0, label.Width(), label.Height()});
     canvas.SetFontColor(White);
     canvas.SetFontSize(points);
     std::int32_t x = 0;
+    if (flushRight) {
+        x = label.Width();
+        for (std::size_t i = 0; i < caption.size(); ++i) {
+            x -= canvas.TextWidth(Letter(caption, i));
+        }
+    }
     for (std::size_t i = 0; i < caption.size(); ++i) {
         canvas.TextOut(x, 0, Letter(caption, i));
         x += canvas.TextWidth(Letter(caption, i));

@@ -1,12 +1,11 @@
 // The score shown in the black margin of the full screen, where no title bar shows the caption:
-// the sizes it may take, the room the longest score needs at each, the place that holds it, and
-// its drawing, all without SDL.
+// the room the longest score needs at a size, the place and size that hold it against the
+// field's top-left corner, and its drawing, all without SDL.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 #include "app/letterbox.hpp"
 #include "render/canvas.hpp"
@@ -23,29 +22,38 @@ struct TLabelSize {
 };
 
 // Where the label goes on the screen, right and bottom exclusive; no size when nothing holds it.
+// Beside the field the caption ends at the box's right edge, next to the field; above it, it
+// starts at the box's left edge, over the field's left edge.
 struct TLabelPlace {
     int Points = 0;
     TRect Box{0, 0, 0, 0};
+    bool FlushRight = false;
 
     bool Shown() const { return Points != 0; }
     bool operator==(const TLabelPlace&) const = default;
 };
 
-// The sizes to try, largest first: the large text's size times each whole factor from the
-// field's scale down to 1, so that the label grows with the field, then the small text's size.
-std::vector<int> LabelSizes(std::int32_t scale);
+// The largest size the label takes: the large text's size times the field's scale, so that a
+// larger field has a larger label wherever the margin has room.
+int LargestLabelSize(std::int32_t scale);
 
-// The room at each of the sizes, measured letter by letter as the label is drawn.
-std::vector<TLabelSize> MeasureLabel(TTextFace& face, std::span<const int> sizes);
+// The room at a size, measured letter by letter as the label is drawn.
+TLabelSize MeasureLabel(TTextFace& face, int points);
 
-// The first size that some margin around the field holds, with a quarter of a line of black
-// between the label and the screen's edges and the field; the margins are tried left, top,
-// right, bottom. The box lies wholly inside the width x height screen and outside the field.
+// The gap between the label and the field, and between the label and the screen's edges.
+std::int32_t LabelInset(const TLabelSize& size);
+
+// The label against the field's top-left corner, a gap away from it: in the margin to the left
+// of the field, its top level with the field's, or in the margin above it, its left edge level
+// with the field's, whichever holds the larger size. The size is the largest from the small
+// text's size up to LargestLabelSize that fits; none when even the small one fits nowhere. The
+// box lies wholly inside the width x height screen and outside the field.
 TLabelPlace PlaceLabel(std::int32_t width, std::int32_t height, const TLetterbox& layout,
-                       std::span<const TLabelSize> sizes);
+                       const std::function<TLabelSize(int)>& measure);
 
-// The caption in white on black from the top-left corner of the canvas's raster, letter by
-// letter, so that each score needs no text of its own in the face.
-void DrawScoreLabel(TCanvas& canvas, std::string_view caption, int points);
+// The caption in white on black in the canvas's raster, letter by letter, so that each score
+// needs no text of its own in the face: from the raster's top-left corner, or ending at its
+// right edge.
+void DrawScoreLabel(TCanvas& canvas, std::string_view caption, int points, bool flushRight);
 
 } // namespace platterun

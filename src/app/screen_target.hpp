@@ -1,5 +1,6 @@
 // Where the presenter draws: a buffer the size of the window in the window's own pixel format,
-// and a way to put parts of it on the screen. Made by OpenScreenTarget (screen_targets.hpp).
+// and a way to put parts of it on the screen. Made by OpenShmTarget (shm_target.hpp) or as a
+// TSurfaceTarget (surface_target.hpp).
 #pragma once
 
 #include <SDL.h>

@@ -5,7 +5,7 @@ namespace platterun {
 namespace {
 
 void DrawScene(const TGame& game, const TArt& art, TRaster& target) {
-    BitBlt(target, 0, 0, FieldSize, FieldSize, art.Background, 0, 0, TRop::Copy);
+    BitBlt(target, 0, 0, FieldSize, FieldSize, art.Background, 0, 0);
     DrawSprites(game, art, target);
 }
 

@@ -135,8 +135,7 @@ void TFrameComposer::ListRuns() {
 void TFrameComposer::Repaint(const TGame& game) {
     TRaster& target = Canvas.Target();
     const auto restore = [&](const TRect& r) {
-        BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), Art.Background, r.Left, r.Top,
-               TRop::Copy);
+        BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), Art.Background, r.Left, r.Top);
     };
     std::int64_t runsCost = 0;
     for (const TRect& r : Damage) {

@@ -10,6 +10,9 @@ struct TIcon {
     int Size = 0;
     // Size x Size pixels, each 0xAARRGGBB.
     std::vector<std::uint32_t> Argb;
+
+    // The bytes of one row.
+    int Pitch() const { return Size * static_cast<int>(sizeof(std::uint32_t)); }
 };
 
 TIcon DrawIcon(int size);

@@ -19,32 +19,20 @@ TRect Clip(const TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, s
                         Offset(src.Bounds(), x - sx, y - sy));
 }
 
-// Transfers the part, already clipped, reading it from (sx, sy) of src on.
-template <TRop Op>
-void BlitRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t sx,
+// Copies the part, already clipped, reading it from (sx, sy) of src on.
+void CopyRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t sx,
               std::int32_t sy) {
     const auto count = static_cast<std::size_t>(part.Width());
     // Whole rows of two rasters of one width lie end to end: one long copy streams faster than a
     // copy per row.
-    if (Op == TRop::Copy && part.Width() == dst.Width() && part.Width() == src.Width()) {
+    if (part.Width() == dst.Width() && part.Width() == src.Width()) {
         std::memcpy(dst.Row(part.Top), src.Row(sy),
                     count * static_cast<std::size_t>(part.Height()) * sizeof(TPixel));
         return;
     }
     for (std::int32_t row = 0; row < part.Height(); ++row) {
-        TPixel* __restrict out = dst.Row(part.Top + row) + part.Left;
-        const TPixel* __restrict in = src.Row(sy + row) + sx;
-        if constexpr (Op == TRop::Copy) {
-            std::memcpy(out, in, count * sizeof(TPixel));
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                if constexpr (Op == TRop::Or) {
-                    out[i] |= in[i];
-                } else {
-                    out[i] &= in[i];
-                }
-            }
-        }
+        std::memcpy(dst.Row(part.Top + row) + part.Left, src.Row(sy + row) + sx,
+                    count * sizeof(TPixel));
     }
 }
 
@@ -86,24 +74,12 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
 }
 
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-            const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op) {
+            const TRaster& src, std::int32_t sx, std::int32_t sy) {
     const TRect part = Clip(dst, x, y, w, h, src, sx, sy);
     if (part.Empty()) {
         return;
     }
-    const std::int32_t fromX = sx + part.Left - x;
-    const std::int32_t fromY = sy + part.Top - y;
-    switch (op) {
-    case TRop::Copy:
-        BlitRows<TRop::Copy>(dst, part, src, fromX, fromY);
-        break;
-    case TRop::Or:
-        BlitRows<TRop::Or>(dst, part, src, fromX, fromY);
-        break;
-    case TRop::And:
-        BlitRows<TRop::And>(dst, part, src, fromX, fromY);
-        break;
-    }
+    CopyRows(dst, part, src, sx + part.Left - x, sy + part.Top - y);
 }
 
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {

@@ -1,5 +1,5 @@
-// A page-aligned raster of 32-bit RGB pixels with clipped block copy, OR and AND, and rectangle
-// fill.
+// A page-aligned raster of 32-bit RGB pixels with clipped block copy, masked sprite drawing and
+// rectangle fill.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@ namespace platterun {
 
 // 0x00RRGGBB: the unused top byte stays zero, so bitwise operations act on each channel alone.
 using TPixel = std::uint32_t;
+inline constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 
 constexpr TPixel Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (r << 16U) | (g << 8U) | b;
@@ -42,7 +43,6 @@ class TRaster {
     const TPixel* Row(std::int32_t y) const { return Pixels.data() + Offset(0, y); }
     TPixel At(std::int32_t x, std::int32_t y) const { return Pixels[Offset(x, y)]; }
     void Set(std::int32_t x, std::int32_t y, TPixel p) { Pixels[Offset(x, y)] = p; }
-    std::span<const TPixel> Data() const { return Pixels; }
 
     bool operator==(const TRaster&) const = default;
 
@@ -57,15 +57,14 @@ class TRaster {
     std::vector<TPixel, TPageAllocator<TPixel>> Pixels;
 };
 
-enum class TRop { Copy, Or, And };
-
-// Transfers the w x h block at (sx, sy) of src to (x, y) of dst; whatever falls outside either
+// Copies the w x h block at (sx, sy) of src to (x, y) of dst; whatever falls outside either
 // raster is skipped. The block is clipped once, so the pixel loops test no bounds.
 void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-            const TRaster& src, std::int32_t sx, std::int32_t sy, TRop op);
+            const TRaster& src, std::int32_t sx, std::int32_t sy);
 
 // Draws a sprite in one pass: the w x h mask block at (mx, my) of src is ORed in, then the picture
-// block at (px, py) ANDed, exactly as two BitBlt calls would, clipped once to dst and src.
+// block at (px, py) ANDed, where all three blocks lie inside dst and src: white of the mask keeps
+// the picture, black keeps what dst held.
 void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
                std::int32_t py);

@@ -8,7 +8,7 @@ namespace platterun {
 TRaster LoadSheet() {
     const TRaster pictures = ReadXpm(sprites_xpm);
     TRaster sheet(SheetWidth, SheetHeight);
-    BitBlt(sheet, PictureColumn, 0, SpriteSize, SheetHeight, pictures, 0, 0, TRop::Copy);
+    BitBlt(sheet, PictureColumn, 0, SpriteSize, SheetHeight, pictures, 0, 0);
     // Masks come from their pictures, so that the two can never disagree.
     for (std::int32_t y = PlayerRow; y < SheetHeight; ++y) {
         for (std::int32_t x = 0; x < SpriteSize; ++x) {
@@ -48,7 +48,7 @@ TRaster BuildBackground(const TRaster& sheet) {
     for (std::int32_t i = 0; i < FieldSize / SpriteSize; ++i) {
         for (std::int32_t j = 0; j < FieldSize / SpriteSize; ++j) {
             BitBlt(background, SpriteSize * i, SpriteSize * j, SpriteSize, SpriteSize, sheet,
-                   PictureColumn, FloorRow, TRop::Copy);
+                   PictureColumn, FloorRow);
         }
     }
     return background;

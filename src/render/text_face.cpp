@@ -5,7 +5,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <limits>
 
 namespace platterun {
 
@@ -120,15 +119,8 @@ const TCoverage& TTextFace::Text(std::string_view text, int size) {
         pen += face->glyph->advance.x;
     }
     const TLineBox box = LineBox(face, em);
-    TCoverage coverage{
-        std::string(text),
-        size,
-        RoundedPixels(pen),
-        box.Ascent + box.Descent,
-        box.Ascent,
-        TRect{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
-              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()},
-        {}};
+    TCoverage coverage{std::string(text),        size,       RoundedPixels(pen),
+                       box.Ascent + box.Descent, box.Ascent, {}};
     coverage.Alpha.assign(static_cast<std::size_t>(coverage.Width * coverage.Height), 0);
 
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -151,7 +143,6 @@ const TCoverage& TTextFace::Text(std::string_view text, int size) {
                     continue;
                 }
                 const std::int32_t x = left + col;
-                coverage.Ink = Including(coverage.Ink, x, y);
                 if (x < 0 || x >= coverage.Width || y < 0 || y >= coverage.Height) {
                     continue;
                 }
@@ -161,9 +152,6 @@ const TCoverage& TTextFace::Text(std::string_view text, int size) {
                 out = std::max(out, alpha);
             }
         }
-    }
-    if (coverage.Ink.Left > coverage.Ink.Right) {
-        coverage.Ink = {0, 0, 0, 0};
     }
     Rendered.push_back(std::move(coverage));
     return Rendered.back();

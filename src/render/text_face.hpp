@@ -28,15 +28,14 @@ constexpr std::int32_t EmPixels(int points) {
 
 // One text as drawn: its cell is the line box, Width (the advance width of the whole string) by
 // Height (the face's ascent plus descent), with the baseline Baseline rows below the top. Alpha
-// holds Width x Height coverage values, the cell's top-left corner first. Ink is the box that the
-// glyphs' whole rendering covers, relative to the cell's top-left corner.
+// holds Width x Height coverage values, the cell's top-left corner first; what of the glyphs
+// would fall outside the cell is left out.
 struct TCoverage {
     std::string Text;
     int Size = 0;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::int32_t Baseline = 0;
-    TRect Ink{};
     std::vector<std::uint8_t> Alpha;
 };
 

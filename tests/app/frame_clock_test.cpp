@@ -29,7 +29,10 @@ TEST(FrameClock, ElapsedTimeIsTakenAcrossTheWrap) {
     EXPECT_FALSE(clock.TakeTick(5));       // 11 ms later, past zero
     EXPECT_EQ(clock.UntilDue(5), 9U);
     EXPECT_TRUE(clock.TakeTick(14));
-    EXPECT_EQ(clock.LastTick(), 14U);
+    // The tick's reading is 14: the next one is due 20 ms after it.
+    EXPECT_EQ(clock.UntilDue(14), 20U);
+    EXPECT_FALSE(clock.TakeTick(33));
+    EXPECT_TRUE(clock.TakeTick(34));
 }
 
 TEST(FrameClock, TimerFiresEveryTwoSecondsFromStartUpAndNeverQueues) {

@@ -32,9 +32,18 @@ class TFakeWindow : public TLoopHost {
     void TimerTimer() override { Timers.push_back(Clock); }
     void TickAndPaint() override {
         Ticks.push_back(Clock);
+        WakeUpsBefore.push_back(WakeUps);
+        WakeUps = 0;
         Clock += TickCost;
     }
-    void Sleep(std::uint32_t ms) override { Clock += ms; }
+    // Counts the wake-ups since the last tick; a reading already reached costs none.
+    void SleepUntil(std::uint32_t reading) override {
+        const auto ahead = static_cast<std::int32_t>(reading - Clock);
+        if (ahead > 0) {
+            Clock = reading;
+            ++WakeUps;
+        }
+    }
 
     std::uint32_t Clock = 0;
     std::uint32_t TickCost;
@@ -44,6 +53,8 @@ class TFakeWindow : public TLoopHost {
     std::vector<std::uint32_t> Delays;
     std::vector<std::uint32_t> Ticks;
     std::vector<std::uint32_t> Timers;
+    std::uint32_t WakeUps = 0;
+    std::vector<std::uint32_t> WakeUpsBefore;
 };
 
 class LoopPassTest : public testing::TestWithParam<std::uint32_t> {};
@@ -78,6 +89,17 @@ TEST_P(LoopPassTest, EventsTimerAndTicksKeepGoingWhateverATickCosts) {
         const std::uint32_t interval = window.Ticks[i] - window.Ticks[i - 1];
         EXPECT_GE(interval, TickInterval) << "tick " << i;
         EXPECT_LE(interval, longest) << "tick " << i;
+    }
+
+    // One wake-up between ticks, and one more only where the timer fell between them; a tick
+    // that took 20 ms or more left none to wait.
+    for (std::size_t i = 1; i < window.Ticks.size(); ++i) {
+        const bool timerBetween =
+            std::any_of(window.Timers.begin(), window.Timers.end(), [&](std::uint32_t at) {
+                return at > window.Ticks[i - 1] && at < window.Ticks[i];
+            });
+        const std::uint32_t wakeUps = tickCost >= TickInterval ? 0U : timerBetween ? 2U : 1U;
+        EXPECT_EQ(window.WakeUpsBefore[i], wakeUps) << "tick " << i;
     }
 
     ASSERT_EQ(window.Timers.size(), QuitAt / TimerInterval);

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/replay.hpp"
 #include "render/art_set.hpp"
 #include "render/ppm.hpp"
+#include "replay/replay.hpp"
 
 int main(int argc, char** argv) {
     using namespace platterun;

@@ -1,9 +1,10 @@
-# Fails when the rules include anything beyond the standard library, or link anything beyond the
-# warnings set. Each file of the rules is compiled against an include tree that holds only what
-# the standard library's own headers use (found by compiling <bits/stdc++.h>) and the rules'
-# folder: a platform header, angled or quoted, is then simply not there.
-# Expects SOURCES (the rules' folder), LINKS, CXX (the compiler), INCLUDES (its own include
-# folders, in search order) and WORK (a scratch folder).
+# Fails when the rules, or the replays built on them, include anything beyond the standard library
+# and each other, or link anything beyond the warnings set and each other. Each file is compiled
+# against an include tree that holds only what the standard library's own headers use (found by
+# compiling <bits/stdc++.h>) and the folders checked: a platform header, angled or quoted, is
+# then simply not there.
+# Expects SOURCES (the folders, src/game first), LINKS (what their libraries link), CXX (the
+# compiler), INCLUDES (its own include folders, in search order) and WORK (a scratch folder).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -48,28 +49,35 @@ foreach(header IN LISTS depends)
     endforeach()
 endforeach()
 
-# The rules see themselves as "game/...", and nothing else of the project.
+# Each folder sees itself and the folders before it as "game/...", "replay/...", and nothing
+# else of the project: the rules see only themselves. Only the rules' library may be linked.
 file(MAKE_DIRECTORY "${WORK}/project")
-file(CREATE_LINK "${SOURCES}" "${WORK}/project/game" SYMBOLIC)
-
-file(GLOB sources "${SOURCES}/*.cpp" "${SOURCES}/*.hpp")
-foreach(source IN LISTS sources)
-    file(STRINGS "${source}" upward REGEX "^#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
-    if(upward)
-        message(FATAL_ERROR "${source} includes from outside the rules: ${upward}")
-    endif()
-    execute_process(COMMAND "${CXX}" -std=c++20 -fsyntax-only ${flags} -I "${WORK}/project"
-                            -x c++ "${source}"
-                    ERROR_VARIABLE errors RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "${source} needs more than the standard library:\n${errors}")
-    endif()
+set(sources)
+set(allowed platterun_warnings platterun_game)
+foreach(folder IN LISTS SOURCES)
+    cmake_path(GET folder FILENAME name)
+    file(CREATE_LINK "${folder}" "${WORK}/project/${name}" SYMBOLIC)
+    file(GLOB found "${folder}/*.cpp" "${folder}/*.hpp")
+    list(APPEND sources ${found})
+    foreach(source IN LISTS found)
+        file(STRINGS "${source}" upward REGEX "^#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+        if(upward)
+            message(FATAL_ERROR "${source} includes from outside the rules: ${upward}")
+        endif()
+        execute_process(COMMAND "${CXX}" -std=c++20 -fsyntax-only ${flags} -I "${WORK}/project"
+                                -x c++ "${source}"
+                        ERROR_VARIABLE errors RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "${source} needs more than the standard library:\n${errors}")
+        endif()
+    endforeach()
 endforeach()
 
 foreach(link IN LISTS LINKS)
-    if(NOT link STREQUAL "platterun_warnings")
-        message(FATAL_ERROR "platterun_game links ${link}")
+    list(FIND allowed "${link}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the rules or the replays link ${link}")
     endif()
 endforeach()
 list(LENGTH sources count)
-message(STATUS "${count} files of the rules build on the standard library alone; links: ${LINKS}")
+message(STATUS "${count} files of the rules and replays build on the standard library alone; links: ${LINKS}")

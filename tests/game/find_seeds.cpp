@@ -45,11 +45,12 @@ std::int32_t EarliestThrow(std::int32_t k) {
     return tick;
 }
 
-// The waiter's sprite wherever the tests walk him: from the start to the right wall, and up to
-// 10 steps up from the middle row.
-constexpr std::int32_t StepsUp = 10;
-constexpr TRect WalkedArea{PlayerStart, PlayerStart - StepsUp* PlayerStep, FieldSize,
-                           PlayerStart + SpriteSize};
+// The waiter's sprite wherever the tests walk him: from ten steps left of the start to the right
+// wall, and up to ten steps up or down from the middle row.
+constexpr std::int32_t StepsAside = 10;
+constexpr TRect WalkedArea{PlayerStart - StepsAside * PlayerStep,
+                           PlayerStart - StepsAside * PlayerStep, FieldSize,
+                           PlayerStart + SpriteSize + StepsAside * PlayerStep};
 // A calm game shows no plate at all for its first ticks, so that its first frames show only the
 // floor and the waiter; the plates that can be thrown in by then are judged.
 constexpr std::int32_t UnseenTicks = 100;

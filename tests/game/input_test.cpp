@@ -2,6 +2,7 @@
 
 #include "game/constants.hpp"
 #include "game/input.hpp"
+#include "random_input.hpp"
 #include "scripted_random.hpp"
 
 namespace platterun {
@@ -91,9 +92,9 @@ TEST(InputRecord, CaptionIsTheTicksOwn) {
     EXPECT_EQ(Advance(game, {{ieSpaceUp}, {}}, random)->View(), "Platterun");
 }
 
-// The shell used to hand each event to the rules the moment it arrived; the record hands them
-// over with the next tick. Over a long run of random play both ways give the same game at every
-// tick, so nothing a frame or the caption shows after a tick can differ.
+// The record hands each event to the rules with the next tick, not the moment it arrives. Over a
+// long run of random play both ways give the same game at every tick, so nothing a frame or the
+// caption shows after a tick can differ.
 TEST(InputRecord, SameGameAsEventsAppliedOnArrival) {
     constexpr int Ticks = 60000;
     TGame onArrival;
@@ -104,10 +105,8 @@ TEST(InputRecord, SameGameAsEventsAppliedOnArrival) {
     TInput input;
     int starts = 0;
     for (int tick = 0; tick < Ticks; ++tick) {
-        // A few events between ticks, in a random order, as window messages come.
-        const std::int32_t events = inputs.RandomBelow(8) == 0 ? inputs.RandomBelow(4) : 0;
-        for (std::int32_t i = 0; i < events; ++i) {
-            if (inputs.RandomBelow(2) == 0) {
+        for (const TInputEvent event : testing::RandomEvents(inputs, 8)) {
+            if (event == ieTimer) {
                 TimerTimer(onArrival);
                 input.Timer();
             } else {
@@ -115,9 +114,7 @@ TEST(InputRecord, SameGameAsEventsAppliedOnArrival) {
                 input.KeyUp(VkSpace);
             }
         }
-        input.Keys = {inputs.RandomBelow(6) == 0, inputs.RandomBelow(8) == 0,
-                      inputs.RandomBelow(8) == 0, inputs.RandomBelow(8) == 0,
-                      inputs.RandomBelow(8) == 0};
+        input.Keys = testing::RandomKeys(inputs, 8, 6);
         const TGameState before = recorded.GameState;
         const auto captionOnArrival = Tick(onArrival, input.Keys, randomOnArrival);
         const auto captionRecorded = Advance(recorded, input, randomRecorded);

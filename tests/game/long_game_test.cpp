@@ -5,6 +5,7 @@
 
 #include "game/constants.hpp"
 #include "game/rules.hpp"
+#include "random_input.hpp"
 
 namespace platterun {
 namespace {
@@ -29,8 +30,7 @@ TEST(LongGame, AnHourOfPlayKeepsEveryPromise) {
             TimerTimer(game);
         }
         const std::size_t plates = game.Dishes.size();
-        const TKeys keys{false, inputs.RandomBelow(3) == 0, inputs.RandomBelow(3) == 0,
-                         inputs.RandomBelow(3) == 0, inputs.RandomBelow(3) == 0};
+        const TKeys keys = testing::RandomKeys(inputs, 3);
         const auto caption = Tick(game, keys, random);
         ASSERT_TRUE(caption.has_value());
         ASSERT_EQ(caption->View(), TCaption::Playing(game.Score).View());

@@ -2,6 +2,7 @@
 
 #include "game/constants.hpp"
 #include "game/rules.hpp"
+#include "random_input.hpp"
 
 namespace platterun {
 namespace {
@@ -24,9 +25,7 @@ TRunResult PlayLongRun(std::uint64_t seed) {
         const std::size_t platesBefore = run.Game.Dishes.size();
         const TGameState stateBefore = run.Game.GameState;
         // Mostly keep still so that games last long enough for the floor to fill up.
-        const TKeys keys{inputs.RandomBelow(4) == 0, inputs.RandomBelow(8) == 0,
-                         inputs.RandomBelow(8) == 0, inputs.RandomBelow(8) == 0,
-                         inputs.RandomBelow(8) == 0};
+        const TKeys keys = testing::RandomKeys(inputs, 8, 4);
         Tick(run.Game, keys, run.Random);
         if (inputs.RandomBelow(100) == 0) {
             TimerTimer(run.Game);

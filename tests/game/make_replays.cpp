@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/constants.hpp"
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 
 namespace platterun {
 namespace {

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/replay.hpp"
+#include "random_input.hpp"
+#include "replay/replay.hpp"
 
 namespace platterun {
 
@@ -67,17 +68,7 @@ TLiveGame PlayLive(std::uint64_t seed, int ticks) {
     TLiveGame live{{seed, {}, std::nullopt}, {}, TRandomGenerator(seed)};
     TRandomGenerator inputs(seed + 1);
     for (int tick = 0; tick < ticks; ++tick) {
-        TInput input;
-        for (std::int32_t i = inputs.RandomBelow(12) == 0 ? inputs.RandomBelow(4) : 0; i > 0; --i) {
-            if (inputs.RandomBelow(2) == 0) {
-                input.Timer();
-            } else {
-                input.KeyUp(VkSpace);
-            }
-        }
-        input.Keys = {inputs.RandomBelow(5) == 0, inputs.RandomBelow(6) == 0,
-                      inputs.RandomBelow(6) == 0, inputs.RandomBelow(6) == 0,
-                      inputs.RandomBelow(6) == 0};
+        TInput input{testing::RandomEvents(inputs, 12), testing::RandomKeys(inputs, 6, 5)};
         if (const auto caption = Advance(live.Game, input, live.Random)) {
             live.Caption = *caption;
         }

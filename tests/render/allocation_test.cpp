@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/input.hpp"
+#include "random_input.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 #include "replaced_new.hpp"
@@ -62,9 +63,7 @@ TEST_F(Allocation, NoneInATickOrAFrameOverTenMinutesOfPlay) {
     std::size_t tickAllocations = 0;
     std::size_t frameAllocations = 0;
     for (int tick = 1; tick <= TenMinutes; ++tick) {
-        TInput input{{},
-                     {false, keys.RandomBelow(3) == 0, keys.RandomBelow(3) == 0,
-                      keys.RandomBelow(3) == 0, keys.RandomBelow(3) == 0}};
+        TInput input{{}, testing::RandomKeys(keys, 3)};
         if (tick % TimerTicks == 0) {
             input.Timer();
         }

@@ -43,21 +43,15 @@ TEST_F(Clipping, BlockTransfersTouchOnlyPixelsInsideBothRasters) {
         const TRaster src = Numbered(Any(1, 40), Any(1, 40), 2);
         const std::int32_t x = Any(-50, 50), y = Any(-50, 50), w = Any(-5, 50), h = Any(-5, 50);
         const std::int32_t sx = Any(-50, 50), sy = Any(-50, 50);
-        const auto op = static_cast<TRop>(Any(0, 2));
         TRaster expected = dst;
         for (std::int32_t j = 0; j < h; ++j) {
             for (std::int32_t i = 0; i < w; ++i) {
                 if (Inside(dst, x + i, y + j) && Inside(src, sx + i, sy + j)) {
-                    const TPixel in = src.At(sx + i, sy + j);
-                    const TPixel out = expected.At(x + i, y + j);
-                    expected.Set(x + i, y + j,
-                                 op == TRop::Copy ? in
-                                 : op == TRop::Or ? (out | in)
-                                                  : (out & in));
+                    expected.Set(x + i, y + j, src.At(sx + i, sy + j));
                 }
             }
         }
-        BitBlt(dst, x, y, w, h, src, sx, sy, op);
+        BitBlt(dst, x, y, w, h, src, sx, sy);
         ASSERT_TRUE(dst == expected) << "trial " << trial;
     }
 }
@@ -116,7 +110,7 @@ TEST_F(TextClipping, ShowsThePartOfTheTextInsideTheRaster) {
         const bool solid = random.RandomBelow(2) == 0;
         TRaster small = Numbered(width, height, 6);
         TRaster large(width + 2 * Margin, height + 2 * Margin);
-        BitBlt(large, Margin, Margin, width, height, small, 0, 0, TRop::Copy);
+        BitBlt(large, Margin, Margin, width, height, small, 0, 0);
         for (TRaster* target : {&small, &large}) {
             const std::int32_t shift = target == &large ? Margin : 0;
             TCanvas canvas(*target, *Face);
@@ -128,7 +122,7 @@ TEST_F(TextClipping, ShowsThePartOfTheTextInsideTheRaster) {
             canvas.TextOut(x + shift, y + shift, "オーダー通しまーす");
         }
         TRaster crop(width, height);
-        BitBlt(crop, 0, 0, width, height, large, Margin, Margin, TRop::Copy);
+        BitBlt(crop, 0, 0, width, height, large, Margin, Margin);
         ASSERT_TRUE(small == crop) << "trial " << trial << " at " << x << ", " << y;
     }
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <limits>
+
 #include "art_fixture.hpp"
 
 namespace platterun {
@@ -136,6 +141,48 @@ struct TTextCase {
 
 class TextCells : public Composer, public ::testing::WithParamInterface<TTextCase> {};
 
+// The box of the pixels the glyphs of a text cover, relative to its cell's top-left corner, as
+// FreeType renders them glyph by glyph with the pen moving by whole advance widths: what the
+// cell must hold whole.
+TRect GlyphInk(const TFontFile& file, std::string_view text, int size, std::int32_t baseline) {
+    constexpr FT_Pos SubPixels = 64;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    TRect ink{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+    if (FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, file.Path.c_str(), file.Index, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(EmPixels(size))) != 0) {
+        ADD_FAILURE() << "FreeType cannot open " << file.Path;
+        FT_Done_FreeType(library);
+        return {};
+    }
+    FT_Pos pen = 0;
+    for (const char32_t point : DecodeUtf8(text)) {
+        if (FT_Load_Char(face, point, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) {
+            ADD_FAILURE() << "FreeType cannot draw U+" << std::hex << static_cast<int>(point);
+            break;
+        }
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const auto left =
+            static_cast<std::int32_t>((pen + SubPixels / 2) / SubPixels) + face->glyph->bitmap_left;
+        const std::int32_t top = baseline - face->glyph->bitmap_top;
+        for (std::int32_t row = 0; row < static_cast<std::int32_t>(bitmap.rows); ++row) {
+            for (std::int32_t col = 0; col < static_cast<std::int32_t>(bitmap.width); ++col) {
+                if (bitmap.buffer[row * bitmap.pitch + col] != 0) {
+                    ink = {std::min(ink.Left, left + col), std::min(ink.Top, top + row),
+                           std::max(ink.Right, left + col + 1),
+                           std::max(ink.Bottom, top + row + 1)};
+                }
+            }
+        }
+        pen += face->glyph->advance.x;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ink;
+}
+
 std::uint32_t Mix(std::uint32_t under, std::uint32_t alpha) {
     return (under * (255 - alpha) + 127) / 255;
 }
@@ -147,10 +194,11 @@ TEST_P(TextCells, HoldTheWholeRenderingAtTheirPlace) {
     EXPECT_EQ(cell.Height, c.Ascent + c.Descent);
 
     // Nothing of the glyphs falls outside the cell, and the cell keeps all of it.
-    EXPECT_GE(cell.Ink.Left, 0);
-    EXPECT_GE(cell.Ink.Top, 0);
-    EXPECT_LE(cell.Ink.Right, cell.Width);
-    EXPECT_LE(cell.Ink.Bottom, cell.Height);
+    const TRect ink = GlyphInk(FindJapaneseFont(GameTexts), c.Text, c.Size, cell.Baseline);
+    EXPECT_GE(ink.Left, 0);
+    EXPECT_GE(ink.Top, 0);
+    EXPECT_LE(ink.Right, cell.Width);
+    EXPECT_LE(ink.Bottom, cell.Height);
     TRect kept{cell.Width, cell.Height, 0, 0};
     for (std::int32_t y = 0; y < cell.Height; ++y) {
         for (std::int32_t x = 0; x < cell.Width; ++x) {
@@ -160,7 +208,7 @@ TEST_P(TextCells, HoldTheWholeRenderingAtTheirPlace) {
             }
         }
     }
-    EXPECT_EQ(kept, cell.Ink);
+    EXPECT_EQ(kept, ink);
 
     // The cell's top-left corner is at (240 - w div 2, top): the frame there is the screen
     // without its texts, darkened by the cell's coverage, and untouched just around it.

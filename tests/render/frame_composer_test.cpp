@@ -4,6 +4,7 @@
 #include "damage_check.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
+#include "random_input.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -43,9 +44,8 @@ TEST_F(FrameComposer, EveryFrameEqualsTheFullComposition) {
     int games = 0;
     for (int step = 0; step < 3000 && games < 3; ++step) {
         const TGameState before = game.GameState;
-        const TKeys held{game.GameState == gsTitle && step % 7 == 0, keys.RandomBelow(3) == 0,
-                         keys.RandomBelow(3) == 0, keys.RandomBelow(3) == 0,
-                         keys.RandomBelow(3) == 0};
+        TKeys held = testing::RandomKeys(keys, 3);
+        held.Space = game.GameState == gsTitle && step % 7 == 0;
         Tick(game, held, random);
         if (step % 25 == 0) {
             TimerTimer(game);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -37,7 +38,7 @@ TEST_P(BlockClipping, CopiesExactlyThePartInsideTheField) {
     const ClipCase& c = GetParam();
     const TRaster block = NumberedBlock();
     TRaster field(480, 480);
-    BitBlt(field, c.X, c.Y, 32, 32, block, 0, 0, TRop::Copy);
+    BitBlt(field, c.X, c.Y, 32, 32, block, 0, 0);
     std::int64_t covered = 0;
     for (std::int32_t y = 0; y < 480; ++y) {
         for (std::int32_t x = 0; x < 480; ++x) {
@@ -67,21 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"FarOutside", 100000, -100000, {0, 0, 0, 0}}),
     [](const auto& test) { return test.param.Name; });
 
-TEST(RasterOps, OrAndCopyActOnEachChannelBitwise) {
-    TRaster dst(2, 1);
-    TRaster src(2, 1);
-    dst.Set(0, 0, Rgb(0x0F, 0xF0, 0x33));
-    dst.Set(1, 0, Rgb(0x0F, 0xF0, 0x33));
-    src.Set(0, 0, Rgb(0xF0, 0x0F, 0x55));
-    src.Set(1, 0, Rgb(0xF0, 0x0F, 0x55));
-    BitBlt(dst, 0, 0, 1, 1, src, 0, 0, TRop::Or);
-    BitBlt(dst, 1, 0, 1, 1, src, 1, 0, TRop::And);
-    EXPECT_EQ(dst.At(0, 0), Rgb(0xFF, 0xFF, 0x77));
-    EXPECT_EQ(dst.At(1, 0), Rgb(0x00, 0x00, 0x11));
-    BitBlt(dst, 0, 0, 2, 1, src, 0, 0, TRop::Copy);
-    EXPECT_EQ(dst, src);
-}
-
 // A sheet-like source: a mask column of black and white, a picture column of colours.
 TRaster MaskAndPicture() {
     TRaster src(64, 32);
@@ -98,7 +84,9 @@ TRaster MaskAndPicture() {
     return src;
 }
 
-TEST(RasterOps, MaskedBltEqualsMaskOrThenPictureAnd) {
+// The mask ORed in, then the picture ANDed, on each channel: where the mask is white the picture
+// shows, where it is black the floor does.
+TEST(RasterOps, MaskedBltShowsThePictureWhereTheMaskIsWhite) {
     const TRaster src = MaskAndPicture();
     const TRaster floor = NumberedBlock();
     for (const auto& [x, y, w, h] : {std::tuple{0, 0, 32, 32},
@@ -108,19 +96,23 @@ TEST(RasterOps, MaskedBltEqualsMaskOrThenPictureAnd) {
                                      {4, 4, 24, 25},
                                      {-40, 0, 32, 32},
                                      {3, 2, 0, 5}}) {
-        TRaster twoPasses = floor;
-        BitBlt(twoPasses, x, y, w, h, src, 32, 0, TRop::Or);
-        BitBlt(twoPasses, x, y, w, h, src, 0, 0, TRop::And);
-        TRaster onePass = floor;
-        MaskedBlt(onePass, x, y, w, h, src, 32, 0, 0, 0);
-        EXPECT_EQ(onePass, twoPasses) << "at " << x << ", " << y;
+        TRaster expected = floor;
+        for (std::int32_t j = std::max(0, -y); j < std::min(h, 32 - y); ++j) {
+            for (std::int32_t i = std::max(0, -x); i < std::min(w, 32 - x); ++i) {
+                const bool opaque = src.At(32 + i, j) == White;
+                expected.Set(x + i, y + j, opaque ? src.At(i, j) : floor.At(x + i, y + j));
+            }
+        }
+        TRaster drawn = floor;
+        MaskedBlt(drawn, x, y, w, h, src, 32, 0, 0, 0);
+        EXPECT_EQ(drawn, expected) << "at " << x << ", " << y;
     }
 }
 
 TEST(RasterOps, SourceOutsideItsRasterIsSkippedToo) {
     const TRaster block = NumberedBlock();
     TRaster dst(64, 64);
-    BitBlt(dst, 0, 0, 32, 32, block, 20, 0, TRop::Copy);
+    BitBlt(dst, 0, 0, 32, 32, block, 20, 0);
     EXPECT_EQ(dst.At(11, 0), block.At(31, 0));
     EXPECT_EQ(dst.At(12, 0), White);
 }
@@ -138,8 +130,10 @@ TEST(RasterOps, FillIsClippedAndEmptyRectanglesFillNothing) {
 
 TEST(RasterOps, NewRasterIsWhite) {
     const TRaster raster(3, 2);
-    for (const TPixel p : raster.Data()) {
-        EXPECT_EQ(p, White);
+    for (std::int32_t y = 0; y < raster.Height(); ++y) {
+        for (std::int32_t x = 0; x < raster.Width(); ++x) {
+            EXPECT_EQ(raster.At(x, y), White);
+        }
     }
 }
 

@@ -116,8 +116,8 @@ TEST_F(SpriteSheet, MaskThenPictureKeepsFloorOutsideAndPictureInside) {
     const TRaster background = BuildBackground(*Sheet);
     for (const std::int32_t row : {PlayerRow, DishRow(0), DishRow(1), DishRow(2), DishRow(3)}) {
         TRaster frame = background;
-        BitBlt(frame, 40, 50, SpriteSize, SpriteSize, *Sheet, MaskColumn, row, TRop::Or);
-        BitBlt(frame, 40, 50, SpriteSize, SpriteSize, *Sheet, PictureColumn, row, TRop::And);
+        MaskedBlt(frame, 40, 50, SpriteSize, SpriteSize, *Sheet, MaskColumn, row, PictureColumn,
+                  row);
         for (std::int32_t y = 0; y < SpriteSize; ++y) {
             for (std::int32_t x = 0; x < SpriteSize; ++x) {
                 const bool opaque = Sheet->At(MaskColumn + x, row + y) == White;

@@ -19,9 +19,8 @@ TRaster ContactSheet(const TRaster& sheet) {
     TRaster contact(SpriteSize * static_cast<std::int32_t>(std::size(rows)), 2 * SpriteSize);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto x = static_cast<std::int32_t>(i) * SpriteSize;
-        BitBlt(contact, x, 0, SpriteSize, SpriteSize, sheet, PictureColumn, rows[i], TRop::Copy);
-        BitBlt(contact, x, SpriteSize, SpriteSize, SpriteSize, sheet, MaskColumn, rows[i],
-               TRop::Copy);
+        BitBlt(contact, x, 0, SpriteSize, SpriteSize, sheet, PictureColumn, rows[i]);
+        BitBlt(contact, x, SpriteSize, SpriteSize, SpriteSize, sheet, MaskColumn, rows[i]);
     }
     return contact;
 }

@@ -67,7 +67,7 @@ run() {
     local code=0
     env -i PATH="$path" HOME="$work" CALLS="$work/$name.calls" FAKE_UID="$uid" \
         FAKE_MISSING="$missing" FAKE_APT_FAILS="$fails" PLATTERUN_APT_LOG="$work/$name.log" \
-        "$tools/bash" "$script" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
+        "$tools/bash" "${caller:-$script}" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
     touch "$work/$name.calls"
     if [ "$code" -ne "$expected" ]; then
         echo "$name: exit $code, not $expected"
@@ -87,6 +87,18 @@ expect no_sudo out "These Debian packages are missing: cmake"
 expect no_sudo out "    apt-get update && apt-get install -y --no-install-recommends cmake file"
 refuse no_sudo err "command not found"
 [ ! -s "$work/no_sudo.calls" ] || { echo "no_sudo: ran $(cat "$work/no_sudo.calls")"; status=1; }
+expect no_sudo out "then run $script again."
+
+# Called by another script, it names the command the user ran, with its options as given, and
+# the caller stops there.
+scripts=$(dirname "$script")
+for by in play package check; do
+    caller="$scripts/$by" run "no_sudo_$by" 1 1000 no "cmake" 0 --scale=2 "two words"
+    expect "no_sudo_$by" out "then run $scripts/$by --scale=2 two\\ words again."
+    refuse "no_sudo_$by" out "install-deps again"
+    [ ! -s "$work/no_sudo_$by.calls" ] ||
+        { echo "no_sudo_$by: ran $(cat "$work/no_sudo_$by.calls")"; status=1; }
+done
 
 # With sudo: apt's setting passes through env after sudo; the size is said first; apt's own
 # output stays in the log.

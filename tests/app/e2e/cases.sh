@@ -192,7 +192,7 @@ case_fullscreen() {
     [ "$(compare -metric AE "$WORK/crop.ppm" "$WORK/back.ppm" null: 2>&1)" = "0" ] ||
         fail "the field is not scaled by whole pixels"
     local margins
-    margins=$(convert "$WORK/screen.ppm" -crop 480x1000+0+80 +repage -format '%[max]' info:)
+    margins=$(convert "$WORK/screen.ppm" -crop 480x960+0+120 +repage -format '%[max]' info:)
     [ "$margins" = "0" ] || fail "the margin below the caption is not black ($margins)"
 
     tap alt+Return
@@ -202,14 +202,14 @@ case_fullscreen() {
 }
 
 # The screen shows the title screen at 2x in the middle of 1920 x 1080, and the caption in the
-# margin.
+# margin beside the field's top.
 full_title() {
     screen_shot "$WORK/screen.ppm"
     convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage -sample 50% -depth 8 "ppm:$WORK/field.ppm"
     "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1 || return 1
     convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
     convert "$WORK/field.ppm" -scale 200% -depth 8 "ppm:$WORK/back.ppm"
-    convert "$WORK/screen.ppm" -crop 320x48+16+16 +repage -format '%[max]' info: | grep -qv '^0$'
+    convert "$WORK/screen.ppm" -crop 480x60+0+60 +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # The X server stops while a game runs: the game says so and ends, neither hanging nor spinning.

@@ -1,4 +1,4 @@
-#include "game/replay.hpp"
+#include "replay/replay.hpp"
 
 #include <array>
 #include <charconv>
