@@ -10,11 +10,10 @@
 
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
-#include "app/loop_stats.hpp"
-#include "app/loop_watch.hpp"
 #include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
+#include "app/watch/loop_watch.hpp"
 #include "common/frame_clock.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
@@ -57,7 +56,6 @@ class TfrmMain : private TLoopHost {
     bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
-    void Crowd();
 
     TGame& Game;
     TTextFace& Face;
@@ -74,16 +72,17 @@ class TfrmMain : private TLoopHost {
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;
-    // What FormCreate makes and FormClose lets go, each part made from the ones before it.
+    // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
+    // frame is composed where the presenter keeps it.
     struct TForm {
         TForm(SDL_Window* window, TTextFace& face)
-            : Canvas(BackBuffer, face), Composer(Sprites.Art, Canvas), Presenter(window, face) {}
+            : Presenter(window, face), Canvas(Presenter.Frame(), face),
+              Composer(Sprites.Art, Canvas) {}
 
         TSpriteArt Sprites;
-        TRaster BackBuffer{FieldSize, FieldSize};
+        TPresenter Presenter;
         TCanvas Canvas;
         TFrameComposer Composer;
-        TPresenter Presenter;
     };
     std::optional<TForm> Form;
     TCaption Caption = TCaption::Title();
@@ -92,8 +91,6 @@ class TfrmMain : private TLoopHost {
     // What a test or measurement build hooks into the loop; nothing in a players' build.
     std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
-    std::optional<TLoopStats> Stats;
-    TMeasureSettings Measure;
 };
 
 } // namespace platterun

@@ -6,6 +6,7 @@
 #include "app/score_label.hpp"
 #include "app/shm_target.hpp"
 #include "app/surface_target.hpp"
+#include "app/wide_rects.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -14,6 +15,10 @@ namespace {
 
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
+// What a request and a row of it cost the X server, in screen pixels it could copy instead:
+// Xvfb took 1.3-1.7 ns a pixel for one rectangle, and 40-80 ns more a row for 16 narrow ones of
+// the same pixels, side by side (tools/pixel_limit.cpp, 480 x 480 to 3840 x 2160).
+constexpr TJoinCost ServerCost{1024, 64};
 
 // Each pixel Scale times over; the common scales get loops the compiler can vectorise.
 template <std::int32_t Scale> void WidenBy(const TPixel* from, const TPixel* to, TPixel* out) {
@@ -51,11 +56,12 @@ SDL_Rect ToSdl(const TRect& r) {
 
 TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     : Window(window), Face(face), Target(OpenShmTarget(window)), Shared(Target != nullptr),
-      Label(1, 1), LabelCanvas(Label, face) {
+      FrameRaster(FieldSize, FieldSize), Label(1, 1), LabelCanvas(Label, face) {
     if (!Target) {
         Target = std::make_unique<TSurfaceTarget>(window);
     }
     Rects.reserve(MaxRects);
+    Joined.reserve(MaxDamageRects);
 }
 
 // The buffer to draw in; shared memory that stops working gives way to SDL's surface for good.
@@ -63,6 +69,8 @@ const TScreenBuffer* TPresenter::Begin() {
     const TScreenBuffer* screen = Target->Begin();
     if (screen == nullptr && Shared) {
         Shared = false;
+        // The new buffer's generation counts on its own; its pixels are undefined all the same.
+        Stale = true;
         Target = std::make_unique<TSurfaceTarget>(Window);
         screen = Target->Begin();
     }
@@ -93,9 +101,48 @@ void TPresenter::Relayout(const TScreenBuffer& screen) {
     LabelStale = true;
 }
 
+// The frame goes in the screen's own buffer, where the field lies, when presenting it would
+// otherwise be a plain copy: scale 1, the frame's own pixel format, the whole field inside the
+// window. Returns whether the frame's pixels are no longer the last frame's.
+bool TPresenter::PlaceFrame(const TScreenBuffer* screen) {
+    const bool inScreen =
+        screen != nullptr && Layout.Scale == 1 && screen->Format == SDL_PIXELFORMAT_RGB888 &&
+        screen->BytesPerPixel == BytesPerPixel && screen->Pitch % BytesPerPixel == 0 &&
+        Layout.Field.Left >= 0 && Layout.Field.Top >= 0 && Layout.Field.Right <= screen->Width &&
+        Layout.Field.Bottom <= screen->Height;
+    if (inScreen) {
+        // Relayout has just cleared the buffer, the field with it.
+        FrameRaster = TRaster::Over(
+            reinterpret_cast<TPixel*>(
+                screen->Pixels + static_cast<std::ptrdiff_t>(Layout.Field.Top) * screen->Pitch) +
+                Layout.Field.Left,
+            FieldSize, FieldSize, screen->Pitch / BytesPerPixel);
+        InScreen = true;
+        return true;
+    }
+    if (InScreen) {
+        FrameRaster = TRaster(FieldSize, FieldSize);
+        InScreen = false;
+        return true;
+    }
+    return false;
+}
+
+bool TPresenter::Prepare() {
+    Screen = Begin();
+    const bool relayout = Screen != nullptr && (Stale || Screen->Generation != LaidOut);
+    if (relayout) {
+        Relayout(*Screen);
+    }
+    // Sent whole by the next present, however many prepares come first.
+    Relaid = Relaid || relayout;
+    return (relayout || Screen == nullptr) && PlaceFrame(Screen);
+}
+
 // One rectangle of the field, each pixel repeated Scale times across and down: each row is
 // widened and converted once, then copied to the screen rows below it.
-void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const TRect& r) {
+void TPresenter::Copy(const TScreenBuffer& screen, const TRect& r) {
+    const TRaster& frame = FrameRaster;
     const std::int32_t s = Layout.Scale;
     const std::int32_t width = (r.Right - r.Left) * s;
     Rects.push_back(ToSdl({Layout.Field.Left + r.Left * s, Layout.Field.Top + r.Top * s,
@@ -106,7 +153,7 @@ void TPresenter::Copy(const TScreenBuffer& screen, const TRaster& frame, const T
     };
     if (s == 1) {
         SDL_ConvertPixels(width, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
-                          frame.Row(r.Top) + r.Left, FieldSize * BytesPerPixel, screen.Format,
+                          frame.Row(r.Top) + r.Left, frame.Pitch() * BytesPerPixel, screen.Format,
                           target(r.Top), screen.Pitch);
         return;
     }
@@ -134,6 +181,7 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
         return;
     }
     DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points, LabelPlace.FlushRight);
+    Damaged += std::int64_t{Label.Width()} * Label.Height();
     const TRect& box = LabelPlace.Box;
     std::uint8_t* out = screen.Pixels + static_cast<std::ptrdiff_t>(box.Top) * screen.Pitch +
                         static_cast<std::ptrdiff_t>(box.Left) * screen.BytesPerPixel;
@@ -142,24 +190,39 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     Rects.push_back(ToSdl(box));
 }
 
-void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow) {
-    const TScreenBuffer* screen = Begin();
-    if (screen == nullptr) {
-        return;
-    }
+std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, bool wholeWindow) {
     Rects.clear();
-    const bool relayout = Stale || screen->Generation != LaidOut;
-    if (relayout) {
-        Relayout(*screen);
+    Damaged = 0;
+    const TScreenBuffer* screen = Screen;
+    if (screen == nullptr) {
+        return {};
     }
+    const bool relayout = Relaid;
+    Relaid = false;
+    const std::int32_t scale = Layout.Scale;
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
                       Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
-    for (const TRect& r : !fits                     ? std::span<const TRect>()
-                          : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
-                                                    : damage) {
-        Copy(*screen, frame, r);
+    std::span<const TRect> parts;
+    if (fits && (relayout || wholeWindow)) {
+        parts = std::span<const TRect>(&FieldRect, 1);
+    } else if (fits) {
+        for (const TRect& r : damage) {
+            Damaged += std::int64_t{r.Width()} * r.Height() * scale * scale;
+        }
+        Joined.assign(damage.begin(), damage.end());
+        // In the field's pixels, each of which stands for scale x scale on the screen.
+        JoinRects(Joined,
+                  {ServerCost.Request / (std::int64_t{scale} * scale), ServerCost.Row / scale});
+        parts = Joined;
+    }
+    for (const TRect& r : parts) {
+        if (InScreen) {
+            Rects.push_back(ToSdl(Offset(r, Layout.Field.Left, Layout.Field.Top)));
+        } else {
+            Copy(*screen, r);
+        }
     }
     if (LabelStale) {
         DrawLabel(*screen);
@@ -167,10 +230,12 @@ void TPresenter::Present(const TRaster& frame, std::span<const TRect> damage, bo
     // The margins live only in the buffer; a window that lost its contents needs them too.
     if (relayout || wholeWindow) {
         Rects.assign(1, SDL_Rect{0, 0, screen->Width, screen->Height});
+        Damaged = std::int64_t{screen->Width} * screen->Height;
     }
     if (!Rects.empty()) {
         Target->Send(Rects);
     }
+    return Rects;
 }
 
 } // namespace platterun

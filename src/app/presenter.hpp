@@ -1,7 +1,8 @@
-// Puts the back buffer on the window: only the rectangles that changed, scaled by a whole factor
-// and letterboxed when the window is larger than the field (full screen), with the caption shown
-// in the margin, where no title bar is visible. Frames go through the X server's shared memory
-// where it can, else through SDL's window surface.
+// Puts the frame on the window: only the rectangles that changed, scaled by a whole factor and
+// letterboxed when the window is larger than the field (full screen), with the caption shown in
+// the margin, where no title bar is visible. Frames go through the X server's shared memory
+// where it can, else through SDL's window surface. At scale 1, on a screen that takes the frame's
+// pixels as they are, the frame is composed in the window's buffer itself and never copied.
 #pragma once
 
 #include <SDL.h>
@@ -29,23 +30,43 @@ class TPresenter {
     void SetCaption(std::string_view caption);
     // Whether the screen lags behind even where the frame did not change.
     bool Pending() const { return Stale || LabelStale; }
-    void Present(const TRaster& frame, std::span<const TRect> damage, bool wholeWindow);
+    // Where the frame is composed; the same raster for the presenter's life, wherever its pixels
+    // lie.
+    TRaster& Frame() { return FrameRaster; }
+    // Waits until the screen has taken the last frame, so that the frame can be composed; true
+    // when the frame's pixels are no longer the last frame's and it must be drawn whole.
+    bool Prepare();
+    // Puts what changed since the last present on the screen, after Prepare and the compose;
+    // returns the rectangles of the window it sent.
+    std::span<const SDL_Rect> Present(std::span<const TRect> damage, bool wholeWindow);
+    // The window's pixels that changed in the last present, fewer than it sent where rectangles
+    // were joined.
+    std::int64_t DamagedPixels() const { return Damaged; }
 
   private:
     const TScreenBuffer* Begin();
     void Relayout(const TScreenBuffer& screen);
-    void Copy(const TScreenBuffer& screen, const TRaster& frame, const TRect& r);
+    bool PlaceFrame(const TScreenBuffer* screen);
+    void Copy(const TScreenBuffer& screen, const TRect& r);
     void DrawLabel(const TScreenBuffer& screen);
 
     SDL_Window* Window;
     TTextFace& Face;
     std::unique_ptr<TScreenTarget> Target;
     bool Shared = false;
+    // What Prepare found: the buffer to present in, and whether it laid the window out anew.
+    const TScreenBuffer* Screen = nullptr;
+    bool Relaid = false;
     std::uint64_t LaidOut = 0;
     bool Stale = true;
+    TRaster FrameRaster;
+    // The frame lies in the screen's buffer.
+    bool InScreen = false;
     TLetterbox Layout;
     std::vector<TPixel> ScaledRow;
     std::vector<SDL_Rect> Rects;
+    std::vector<TRect> Joined;
+    std::int64_t Damaged = 0;
     TRaster Label;
     TCanvas LabelCanvas;
     TLabelPlace LabelPlace;

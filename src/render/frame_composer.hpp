@@ -37,6 +37,9 @@ class TFrameComposer {
     // Brings the back buffer up to date with the game and returns the rectangles that changed,
     // within the field and apart from each other: runs of whole tiles, the whole field, or none.
     std::span<const TRect> Compose(const TGame& game);
+    // The back buffer no longer holds the last frame (it was laid somewhere else, or cleared):
+    // the next compose draws it whole.
+    void Forget() { ShowsAnything = false; }
 
   private:
     // Bit x of row y stands for the tile whose corner is at (x, y) * TileSize.

@@ -6,8 +6,38 @@
 namespace platterun {
 
 TRaster::TRaster(std::int32_t width, std::int32_t height)
-    : W(width), H(height),
-      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White) {}
+    : W(width), H(height), P(width),
+      Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White),
+      First(Pixels.data()) {}
+
+TRaster TRaster::Over(TPixel* first, std::int32_t width, std::int32_t height, std::int32_t pitch) {
+    return {first, width, height, pitch};
+}
+
+// A copy of an owned raster owns its own pixels; a copy of one laid over memory lies over it too.
+TRaster::TRaster(const TRaster& other)
+    : W(other.W), H(other.H), P(other.P), Pixels(other.Pixels),
+      First(other.Pixels.empty() ? other.First : Pixels.data()) {}
+
+TRaster& TRaster::operator=(const TRaster& other) {
+    if (this != &other) {
+        *this = TRaster(other);
+    }
+    return *this;
+}
+
+bool TRaster::operator==(const TRaster& other) const {
+    if (W != other.W || H != other.H) {
+        return false;
+    }
+    const auto rowBytes = static_cast<std::size_t>(W) * sizeof(TPixel);
+    for (std::int32_t y = 0; y < H; ++y) {
+        if (std::memcmp(Row(y), other.Row(y), rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 namespace {
 
@@ -25,7 +55,8 @@ void CopyRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t 
     const auto count = static_cast<std::size_t>(part.Width());
     // Whole rows of two rasters of one width lie end to end: one long copy streams faster than a
     // copy per row.
-    if (part.Width() == dst.Width() && part.Width() == src.Width()) {
+    if (part.Width() == dst.Width() && part.Width() == src.Width() && dst.Contiguous() &&
+        src.Contiguous()) {
         std::memcpy(dst.Row(part.Top), src.Row(sy),
                     count * static_cast<std::size_t>(part.Height()) * sizeof(TPixel));
         return;
@@ -67,9 +98,9 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
     }
     const std::int32_t skipX = part.Left - x;
     const std::int32_t skipY = part.Top - y;
-    MaskedRows(dst.Row(part.Top) + part.Left, static_cast<std::size_t>(dst.Width()),
+    MaskedRows(dst.Row(part.Top) + part.Left, static_cast<std::size_t>(dst.Pitch()),
                src.Row(my + skipY) + mx + skipX, src.Row(py + skipY) + px + skipX,
-               static_cast<std::size_t>(src.Width()), static_cast<std::size_t>(part.Width()),
+               static_cast<std::size_t>(src.Pitch()), static_cast<std::size_t>(part.Width()),
                static_cast<std::size_t>(part.Height()));
 }
 

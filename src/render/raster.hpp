@@ -1,5 +1,5 @@
-// A page-aligned raster of 32-bit RGB pixels with clipped block copy, masked sprite drawing and
-// rectangle fill.
+// A raster of 32-bit RGB pixels, page-aligned, or laid over rows of memory it does not own (a
+// window's own buffer), with clipped block copy, masked sprite drawing and rectangle fill.
 #pragma once
 
 #include <cstdint>
@@ -35,26 +35,46 @@ class TRaster {
   public:
     // A new raster is white.
     TRaster(std::int32_t width, std::int32_t height);
+    // The width x height pixels from first on, rows pitch pixels apart, left as they are; they
+    // must outlive the raster and its copies.
+    static TRaster Over(TPixel* first, std::int32_t width, std::int32_t height, std::int32_t pitch);
+
+    TRaster(const TRaster& other);
+    TRaster& operator=(const TRaster& other);
+    TRaster(TRaster&&) noexcept = default;
+    TRaster& operator=(TRaster&&) noexcept = default;
+    ~TRaster() = default;
 
     std::int32_t Width() const { return W; }
     std::int32_t Height() const { return H; }
+    // Pixels from one row to the next.
+    std::int32_t Pitch() const { return P; }
     TRect Bounds() const { return {0, 0, W, H}; }
-    TPixel* Row(std::int32_t y) { return Pixels.data() + Offset(0, y); }
-    const TPixel* Row(std::int32_t y) const { return Pixels.data() + Offset(0, y); }
-    TPixel At(std::int32_t x, std::int32_t y) const { return Pixels[Offset(x, y)]; }
-    void Set(std::int32_t x, std::int32_t y, TPixel p) { Pixels[Offset(x, y)] = p; }
+    TPixel* Row(std::int32_t y) { return First + Offset(0, y); }
+    const TPixel* Row(std::int32_t y) const { return First + Offset(0, y); }
+    TPixel At(std::int32_t x, std::int32_t y) const { return First[Offset(x, y)]; }
+    void Set(std::int32_t x, std::int32_t y, TPixel p) { First[Offset(x, y)] = p; }
+    // Rows end to end, with nothing between them.
+    bool Contiguous() const { return P == W; }
 
-    bool operator==(const TRaster&) const = default;
+    // Same size and pixels, wherever they lie.
+    bool operator==(const TRaster& other) const;
 
   private:
+    TRaster(TPixel* first, std::int32_t width, std::int32_t height, std::int32_t pitch)
+        : W(width), H(height), P(pitch), First(first) {}
+
     std::size_t Offset(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(P) +
                static_cast<std::size_t>(x);
     }
 
     std::int32_t W;
     std::int32_t H;
+    std::int32_t P;
+    // Empty for a raster laid over memory it does not own.
     std::vector<TPixel, TPageAllocator<TPixel>> Pixels;
+    TPixel* First;
 };
 
 // Copies the w x h block at (sx, sy) of src to (x, y) of dst; whatever falls outside either

@@ -151,5 +151,44 @@ TEST(RasterOps, PixelsStartOnAPage) {
     }
 }
 
+// A raster laid over a wider buffer (a window's, with margins) draws what an owned raster draws,
+// row by row at its pitch, and leaves the memory around it alone; its copies lie over it too.
+TEST(RasterOps, ARasterOverMemoryDrawsAsAnOwnedOneAndStaysInside) {
+    constexpr std::int32_t Side = 40;
+    constexpr std::int32_t Pitch = 57;
+    constexpr std::int32_t Left = 5;
+    constexpr std::int32_t Top = 3;
+    constexpr TPixel Margin = Rgb(9, 8, 7);
+    std::vector<TPixel> buffer(static_cast<std::size_t>(Pitch * (Side + 2 * Top)), Margin);
+    TRaster over = TRaster::Over(buffer.data() + Top * Pitch + Left, Side, Side, Pitch);
+    TRaster owned(Side, Side);
+    const TRaster block = NumberedBlock();
+    TRaster rows(Side, 6);
+    FillRect(rows, {0, 0, Side, 3}, Rgb(1, 2, 3));
+    for (TRaster* r : {&over, &owned}) {
+        FillRect(*r, r->Bounds(), White);
+        // Whole rows, which an owned raster copies in one go, a block cut at the edges, a sprite.
+        BitBlt(*r, 0, 4, Side, 6, rows, 0, 0);
+        BitBlt(*r, -3, 12, 32, 32, block, 0, 0);
+        MaskedBlt(*r, 20, 2, 16, 16, block, 0, 0, 0, 16);
+        FillRect(*r, {30, 30, 50, 50}, Black);
+    }
+    EXPECT_EQ(over, owned);
+    EXPECT_EQ(TRaster(over), owned);
+    EXPECT_EQ(TRaster(over).Row(0), over.Row(0));
+    std::int32_t written = 0;
+    for (std::int32_t y = 0; y < Side + 2 * Top; ++y) {
+        for (std::int32_t x = 0; x < Pitch; ++x) {
+            const bool inside = x >= Left && x < Left + Side && y >= Top && y < Top + Side;
+            written += !inside && buffer[static_cast<std::size_t>(y * Pitch + x)] != Margin ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(written, 0) << "pixels outside the raster were written";
+    TRaster copy(1, 1);
+    copy = owned;
+    EXPECT_EQ(copy, owned);
+    EXPECT_NE(copy.Row(0), owned.Row(0));
+}
+
 } // namespace
 } // namespace platterun

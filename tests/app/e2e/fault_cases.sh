@@ -27,20 +27,21 @@ shows_fitted_title() {
         wait "$GAME_PID"
         fail "the game ended with exit code $? at $width x $height"
     fi
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Width: $width\$" || return 1
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Height: $height\$" || return 1
-    shot "$WORK/sized.ppm" 2>/dev/null || return 1
+    [ "$(xwininfo -id "$WINDOW" 2>/dev/null | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
+        paste -sd x)" = "${width}x$height" ] || return 1
+    # One capture, cropped as it is developed: a busy machine pays for every program run here.
+    xwd -id "$WINDOW" -silent >"$WORK/sized.xwd" 2>/dev/null || return 1
     # Halves rounded down: a margin of -1 is a field one pixel larger than the window.
     local left=$(( (width - 480 - (width < 480)) / 2 )) top=$(( (height - 480 - (height < 480)) / 2 ))
     if [ "$left" -ge 0 ] && [ "$top" -ge 0 ]; then
-        convert "$WORK/sized.ppm" -crop "480x480+$left+$top" +repage -depth 8 \
+        convert "xwd:$WORK/sized.xwd" -crop "480x480+$left+$top" +repage -strip -depth 8 \
             "ppm:$WORK/field.ppm" && "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
     else
         local x=$(( left < 0 ? 0 : left )) y=$(( top < 0 ? 0 : top ))
         local across=$(( (left + 480 > width ? width : left + 480) - x ))
         local down=$(( (top + 480 > height ? height : top + 480) - y ))
-        [ "$(convert "$WORK/sized.ppm" -crop "${across}x${down}+$x+$y" +repage -format '%[max]' \
-            info:)" = 0 ]
+        [ "$(convert "xwd:$WORK/sized.xwd" -crop "${across}x${down}+$x+$y" +repage \
+            -format '%[max]' info:)" = 0 ]
     fi
 }
 
@@ -156,6 +157,182 @@ case_slow_start() {
         [ -s "$WORK/game.err" ] && fail "SIG$signal during the font lookup: $(cat "$WORK/game.err")"
     done
     return 0
+}
+
+# An X server in an IPC namespace of its own, on a display number it picks; like start_x.
+start_x_alone() {
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    POLL_S=30 poll test -s "$number" || fail "Xvfb did not start in an IPC namespace of its own"
+    export DISPLAY=":$(cat "$number")"
+}
+
+# The game and the X server in different IPC namespaces, as in a container that shares the X
+# socket but not the IPC namespace. In the server's namespace another program already holds a
+# segment under the very id the game's first segment gets in its own, filled with one colour:
+# frames that went by that number would show it. They show exactly what was drawn.
+case_foreign_ipc() {
+    start_x_alone
+    local squatter fresh
+    squatter=$(nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" squat 16777216) ||
+        fail "cannot make a segment in the server's IPC namespace"
+    fresh=$(unshare --ipc -- "$PRESENT_CHECK" squat 4096) || fail "cannot make a segment"
+    [ "$squatter" = "$fresh" ] ||
+        fail "the server's segment is $squatter, a new namespace's first one $fresh: no collision"
+    unshare --ipc -- "$PRESENT_CHECK" shm || fail "frames from another IPC namespace"
+    # A segment passed by its number is refused when the server's side is another.
+    unshare --ipc -- "$PRESENT_CHECK" sysv-refused || fail "a segment the server does not share"
+    # In the server's namespace it still works.
+    nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" shm-sysv ||
+        fail "frames through a System V segment"
+    unshare --ipc -- env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WINDOW=$(window_of "$GAME_PID") || exit 1
+    poll shows_fitted_title 480 480 || fail "the game in another IPC namespace: not the title screen"
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE in another IPC namespace"
+}
+
+# Runs the game and waits at most 20 s for its end; EXIT_CODE and $WORK/game.err tell.
+run_game_to_end() {
+    "$@" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    wait_game "$*"
+}
+
+# Whether $WORK/game.err is one line of the game's own matching the extended regular
+# expression $1.
+said_one_line() {
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -Eqx "platterun: $1" "$WORK/game.err"
+}
+
+# Another client destroys the game's window, with a window manager and without: the game says
+# in its own one line that the window is gone and exits 1, in play and on the title screen.
+case_window_destroyed() {
+    local wm round
+    for wm in none openbox; do
+        start_x
+        [ "$wm" = openbox ] && start_wm
+        for round in title playing; do
+            start_game
+            wait_caption 'Platterun'
+            [ "$round" = playing ] && start_playing
+            "$X_CLOSE" --destroy "$WINDOW"
+            wait_game "window destroyed ($wm, $round)"
+            [ "$EXIT_CODE" -eq 1 ] || fail "window destroyed ($wm, $round): exit code $EXIT_CODE"
+            said_one_line 'the window is gone: .*' ||
+                fail "window destroyed ($wm, $round): $(cat "$WORK/game.err")"
+        done
+        [ -n "$WM_PID" ] && kill "$WM_PID" && wait "$WM_PID" 2>/dev/null
+        WM_PID=""
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
+# The connection to the server breaks at each of the game's first writes to it in turn (strace
+# makes the write fail, as a server that died then does): while SDL starts, while the visual
+# is chosen, while the desktop's scale is read, while the window is made. Each time the game
+# either starts all the same (a connection of its own that it can do without) or says in one
+# line of its own what went wrong and exits 1; never Xlib's words, never nothing.
+case_startup_death() {
+    start_x
+    local write
+    for write in $(seq 1 48); do
+        env --default-signal=INT "$WITHOUT_LEAK_CHECK" strace -f -qq -o /dev/null -e trace=writev \
+            -e inject="writev:error=EPIPE:when=$write" "$PLATTERUN" 2>"$WORK/game.err" &
+        local tracer=$!
+        GAME_PID=$tracer
+        local window=""
+        for _ in $(seq 600); do
+            game_gone && break
+            window=$(xdotool search --onlyvisible --name '^Platterun' 2>/dev/null | head -n 1)
+            [ -n "$window" ] && break
+            sleep 0.05
+        done
+        if [ -n "$window" ]; then
+            "$X_CLOSE" "$window"
+            wait_game "write $write failed, window shown"
+            [ "$EXIT_CODE" -eq 0 ] || fail "write $write failed: the game showed its window, then exit code $EXIT_CODE"
+            continue
+        fi
+        wait_game "write $write failed"
+        [ "$EXIT_CODE" -eq 1 ] || fail "write $write failed: exit code $EXIT_CODE: $(cat "$WORK/game.err")"
+        said_one_line '(lost the connection to the display|cannot open the display .*)' ||
+            fail "write $write failed: said: $(cat "$WORK/game.err")"
+    done
+}
+
+# Whether the window $1 is a child of the root of screen $2 of the display $3.
+on_screen() {
+    DISPLAY="$3.$2" xwininfo -root -children 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
+
+# DISPLAY names the second screen of a server: the window opens there, shows the title screen
+# and closes cleanly, whatever the depths of the two screens (a screen of depth 30 is drawn in
+# through its 24-bit visual).
+case_second_screen() {
+    local depths first second
+    for depths in 24/24 24/30 30/24; do
+        first=${depths%/*}
+        second=${depths#*/}
+        start_x 1024x768 "$first" -screen 1 800x600x"$second"
+        local server=$DISPLAY
+        export DISPLAY="$server.1"
+        start_game
+        on_screen "$WINDOW" 1 "$server" ||
+            fail "depths $depths: the window is not on screen 1 ($(cat "$WORK/game.err"))"
+        on_screen "$WINDOW" 0 "$server" && fail "depths $depths: the window is on screen 0"
+        poll shows_fitted_title 480 480 || fail "depths $depths: no title screen on screen 1"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close on screen 1, depths $depths"
+        [ "$EXIT_CODE" -eq 0 ] || fail "depths $depths: exit code $EXIT_CODE"
+        [ -s "$WORK/game.err" ] && fail "depths $depths: $(cat "$WORK/game.err")"
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
+WESTON_PID=""
+trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
+
+# The X display weston's Xwayland serves, once weston says it listens.
+xwayland_display() {
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n 1
+}
+
+xwayland_ready() { [ -n "$(xwayland_display)" ]; }
+
+# The game on Xwayland, and weston ends normally (SIGTERM) under it, taking Xwayland with it:
+# the game says in its own one line that the display or the window is gone, and exits 1.
+case_xwayland_gone() {
+    start_x
+    local server=$DISPLAY round xwayland
+    for round in 1 2 3; do
+        DISPLAY=$server weston --backend=x11-backend.so --use-pixman --width=480 --height=480 \
+            --shell=kiosk-shell.so --socket=platterun-fault --idle-time=0 --no-config --xwayland \
+            >"$WORK/weston.log" 2>&1 &
+        WESTON_PID=$!
+        poll xwayland_ready || fail "round $round: no Xwayland: $(cat "$WORK/weston.log")"
+        xwayland=$(xwayland_display)
+        export DISPLAY=$xwayland
+        env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+        GAME_PID=$!
+        WINDOW=$(window_of "$GAME_PID") || exit 1
+        wait_caption 'Platterun'
+        kill "$WESTON_PID"
+        wait "$WESTON_PID" 2>/dev/null
+        WESTON_PID=""
+        wait_game "weston ended, round $round"
+        [ "$EXIT_CODE" -eq 1 ] || fail "weston ended, round $round: exit code $EXIT_CODE"
+        said_one_line '(lost the connection to the display|the window is gone: .*)' ||
+            fail "weston ended, round $round: $(cat "$WORK/game.err")"
+        export DISPLAY=$server
+    done
 }
 
 "case_$1"

@@ -1,4 +1,4 @@
-#include "app/loop_stats.hpp"
+#include "app/watch/loop_stats.hpp"
 
 #include <SDL.h>
 
@@ -65,7 +65,18 @@ void TLoopStats::Presented(std::uint64_t from, std::uint64_t to) {
     Record(Presents, to - from);
 }
 
+void TLoopStats::Sent(std::int64_t damaged, std::int64_t pixels, std::size_t rects) {
+    DamagedPixels += damaged;
+    SentPixels += pixels;
+    SentRects += rects;
+    ++Sends;
+}
+
 void TLoopStats::Restart() {
+    DamagedPixels = 0;
+    SentPixels = 0;
+    SentRects = 0;
+    Sends = 0;
     Ticks.clear();
     Composes.clear();
     Presents.clear();
@@ -83,11 +94,15 @@ TLoopStats::~TLoopStats() {
     }
     std::fprintf(stderr,
                  "loop: ticks %zu interval mean %.3f min %.3f max %.3f ms; "
-                 "compose mean %.3f max %.3f ms; present mean %.3f max %.3f ms\n",
+                 "compose mean %.3f max %.3f ms; present mean %.3f max %.3f ms; "
+                 "%.0f pixels changed a tick, %.0f sent, %.2f rectangles a present\n",
                  Ticks.size(),
                  Milliseconds(Ticks.back() - Ticks.front()) / static_cast<double>(Ticks.size() - 1),
                  Milliseconds(shortest), Milliseconds(longest), Mean(Composes), Longest(Composes),
-                 Mean(Presents), Longest(Presents));
+                 Mean(Presents), Longest(Presents),
+                 static_cast<double>(DamagedPixels) / static_cast<double>(Ticks.size()),
+                 static_cast<double>(SentPixels) / static_cast<double>(Ticks.size()),
+                 Sends == 0 ? 0.0 : static_cast<double>(SentRects) / static_cast<double>(Sends));
 }
 
 } // namespace platterun

@@ -1,4 +1,4 @@
-#include "app/input_log.hpp"
+#include "app/watch/input_log.hpp"
 
 #include <cerrno>
 #include <cstring>
