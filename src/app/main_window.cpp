@@ -249,7 +249,7 @@ void TfrmMain::FormPaint(bool wholeWindow) {
             for (const SDL_Rect& r : sent) {
                 pixels += std::int64_t{r.w} * r.h;
             }
-            Stats->Sent(Form->Presenter.DamagedPixels(), pixels, sent.size());
+            Stats->Sent(pixels, sent.size());
         }
     }
 }
