@@ -8,24 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/pad_keys.hpp"
 #include "game/state.hpp"
 
 namespace platterun {
-
-// How far the stick must lean, of SDL's 32767, before it counts as a direction.
-inline constexpr std::int16_t StickDeadZone = 12000;
-
-struct TPadState {
-    bool DpadLeft = false, DpadRight = false, DpadUp = false, DpadDown = false;
-    std::int16_t StickX = 0, StickY = 0;
-    // Any of the buttons that act as Space.
-    bool Space = false;
-};
-
-TKeys PadKeys(const TPadState& pad);
-
-// A key is down when it is down on either device.
-TKeys Either(const TKeys& a, const TKeys& b);
 
 // Whether a controller button is one that acts as Space.
 bool IsSpaceButton(std::uint8_t button);

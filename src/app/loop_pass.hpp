@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/frame_clock.hpp"
+#include "common/frame_clock.hpp"
 
 namespace platterun {
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "app/build_info.hpp"
 #include "app/display_loss.hpp"
 #include "app/full_screen_support.hpp"
 #include "app/key_map.hpp"
@@ -36,6 +35,11 @@ std::uint64_t TimeOfDaySeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Test builds play the game that PLATTERUN_SEED names, where it names one.
+std::uint64_t GameSeed() {
+    return FixedSeed().value_or(TimeOfDaySeed());
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
@@ -47,16 +51,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window.get());
-    if constexpr (MeasureLoop) {
-        Stats.emplace();
-        Measure = ReadMeasureSettings();
-    }
     Watch = WatchLoop();
-    // A crowded start and playing on are the loop's own doing, not the rules': no replay could
-    // repeat them.
-    if (Watch && (Measure.CrowdedStart > 1 || Measure.PlayOn)) {
-        throw TWindowError("a crowded start or playing on cannot be recorded");
-    }
     FormCreate();
 }
 
@@ -65,11 +60,9 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    const std::uint64_t seed = TimeOfDaySeed();
+    const std::uint64_t seed = GameSeed();
     Random.emplace(seed);
-    if (Watch) {
-        Watch->Seeded(seed);
-    }
+    Watch->Seeded(seed);
     Game.GameState = gsTitle;
     Input.Events.reserve(InputEventsReserved);
     Form.emplace(Window.get(), Face);
@@ -89,9 +82,7 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    if (Watch) {
-        Watch->Closed(Ticks);
-    }
+    Watch->Closed(Ticks);
 }
 
 void TfrmMain::AEIdle() {
@@ -103,18 +94,11 @@ std::uint32_t TfrmMain::Now() {
 }
 
 void TfrmMain::TickAndPaint() {
-    if (Stats) {
-        Stats->Ticked(SDL_GetPerformanceCounter());
-    }
+    Watch->Ticking();
     const TGameState before = Game.GameState;
     Input.Keys = ReadKeys();
     const auto caption = Advance(Game, Input, *Random);
-    if (Measure.PlayOn && Game.GameState == gsGameOver) {
-        Game.GameState = gsPlaying;
-    }
-    if (Watch) {
-        Watch->Ticked(Ticks, Input);
-    }
+    Watch->Ticked(Ticks, Input, Game);
     ++Ticks;
     Input.Events.clear();
     if (caption) {
@@ -122,7 +106,7 @@ void TfrmMain::TickAndPaint() {
     }
     // A release of Space and a new press can both come before one tick: game over to playing.
     if (before != gsPlaying && Game.GameState == gsPlaying) {
-        Crowd();
+        Watch->Started(Game, *Random);
     }
     FormPaint();
 }
@@ -130,18 +114,6 @@ void TfrmMain::TickAndPaint() {
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
 void TfrmMain::SleepUntil(std::uint32_t reading) {
     Milliseconds.SleepUntil(reading);
-}
-
-// Measurement builds time each game from its start, leaving out the title screen and what came
-// before, and can start it with many plates and play on through hits, to time a crowded floor.
-void TfrmMain::Crowd() {
-    if (Stats) {
-        Stats->Restart();
-    }
-    for (std::int32_t i = 1; i < Measure.CrowdedStart; ++i) {
-        Game.Dishes.emplace_back();
-        SpawnDish(Game, Game.Dishes.size() - 1, *Random);
-    }
 }
 
 void TfrmMain::HandleEvents() {
@@ -231,26 +203,16 @@ void TfrmMain::FormPaint(bool wholeWindow) {
         return;
     }
     // Waiting for the screen to take the last frame is part of presenting, though it comes first.
-    const std::uint64_t preparing = Stats ? SDL_GetPerformanceCounter() : 0;
+    Watch->Preparing();
     if (Form->Presenter.Prepare()) {
         Form->Composer.Forget();
     }
-    const std::uint64_t composing = Stats ? SDL_GetPerformanceCounter() : 0;
+    Watch->Composing();
     const std::span<const TRect> damage = Form->Composer.Compose(Game);
-    const std::uint64_t composed = Stats ? SDL_GetPerformanceCounter() : 0;
-    if (Stats && !damage.empty()) {
-        Stats->Composed(composing, composed);
-    }
+    Watch->Composed(!damage.empty());
     if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
         const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
-        if (Stats) {
-            Stats->Presented(composed - (composing - preparing), SDL_GetPerformanceCounter());
-            std::int64_t pixels = 0;
-            for (const SDL_Rect& r : sent) {
-                pixels += std::int64_t{r.w} * r.h;
-            }
-            Stats->Sent(pixels, sent.size());
-        }
+        Watch->Presented(sent);
     }
 }
 

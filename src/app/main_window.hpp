@@ -8,18 +8,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/frame_clock.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
-#include "app/loop_stats.hpp"
-#include "app/loop_watch.hpp"
 #include "app/millisecond_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/shell_error.hpp"
+#include "app/watch/loop_watch.hpp"
+#include "common/frame_clock.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 
@@ -56,7 +56,6 @@ class TfrmMain : private TLoopHost {
     bool HasFocus() const;
     TKeys ReadKeys() const;
     void SetCaption(const TCaption& caption);
-    void Crowd();
 
     TGame& Game;
     TTextFace& Face;
@@ -92,8 +91,6 @@ class TfrmMain : private TLoopHost {
     // What a test or measurement build hooks into the loop; nothing in a players' build.
     std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;
-    std::optional<TLoopStats> Stats;
-    TMeasureSettings Measure;
 };
 
 } // namespace platterun

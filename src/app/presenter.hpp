@@ -17,6 +17,7 @@
 #include "app/score_label.hpp"
 #include "app/screen_target.hpp"
 #include "render/canvas.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 

@@ -9,6 +9,7 @@
 
 #include "app/letterbox.hpp"
 #include "render/canvas.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 

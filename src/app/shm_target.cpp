@@ -1,12 +1,18 @@
 #include "app/shm_target.hpp"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+
+#include <cstdlib>
 
 #include <string_view>
 
@@ -18,6 +24,12 @@ namespace {
 // stalled, and the game draws on rather than wait for it.
 constexpr Uint32 CompletionPatienceMs = 100;
 constexpr int PrivateSegment = 0600;
+// MIT-SHM passes the memory itself, as a file descriptor, from this version on.
+constexpr int FdPassingMajor = 1;
+constexpr int FdPassingMinor = 2;
+// The colour the server writes into a segment to show that it shares it; any colour would do
+// that differs from its complement in every channel.
+constexpr unsigned long ProbeColour = 0x5A3C96;
 
 // Errors on the presenter's connection (a window destroyed under it, a segment the server cannot
 // attach) are noted here instead of ending the process; errors on any other connection go to the
@@ -40,9 +52,9 @@ bool IsLocal(std::string_view name) {
 
 class TShmTarget : public TScreenTarget {
   public:
-    TShmTarget(SDL_Window* window, Display* connection, ::Window xWindow)
+    TShmTarget(SDL_Window* window, Display* connection, ::Window xWindow, bool passFd)
         : SdlWindow(window), Connection(connection), XWindow(xWindow),
-          CompletionType(XShmGetEventBase(connection) + ShmCompletion) {
+          CompletionType(XShmGetEventBase(connection) + ShmCompletion), PassFd(passFd) {
         GuardedConnection = connection;
         GuardedError = false;
         EarlierHandler = XSetErrorHandler(NoteError);
@@ -142,36 +154,16 @@ class TShmTarget : public TScreenTarget {
         const auto format = SDL_MasksToPixelFormatEnum(
             Image->bits_per_pixel, static_cast<Uint32>(Image->red_mask),
             static_cast<Uint32>(Image->green_mask), static_cast<Uint32>(Image->blue_mask), 0);
-        Segment.shmid =
-            shmget(IPC_PRIVATE, static_cast<std::size_t>(Image->bytes_per_line * Image->height),
-                   IPC_CREAT | PrivateSegment);
         // Frames are whole colours: a visual that maps indices to colours is SDL's surface's to
         // refuse. SDL gives a DirectColor window a colour map that leaves each channel as it is.
         const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
+        const auto size = static_cast<std::size_t>(Image->bytes_per_line * Image->height);
         if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
-            Segment.shmid < 0) {
-            FreeImage();
-            return false;
-        }
-        Segment.shmaddr = static_cast<char*>(shmat(Segment.shmid, nullptr, 0));
-        if (Segment.shmaddr == reinterpret_cast<char*>(-1)) {
-            shmctl(Segment.shmid, IPC_RMID, nullptr);
-            Segment.shmid = -1;
+            !(PassFd ? AttachFd(size) : AttachSegment(size))) {
             FreeImage();
             return false;
         }
         Image->data = Segment.shmaddr;
-        Segment.readOnly = False;
-        XShmAttach(Connection, &Segment);
-        // One round trip per size, to learn whether the server could attach the segment; once
-        // both sides hold it, marking it removed lets the system free it whatever happens.
-        XSync(Connection, False);
-        shmctl(Segment.shmid, IPC_RMID, nullptr);
-        Attached = !GuardedError;
-        if (!Attached) {
-            FreeImage();
-            return false;
-        }
         Buffer = {reinterpret_cast<std::uint8_t*>(Image->data),
                   Image->bytes_per_line,
                   width,
@@ -182,21 +174,102 @@ class TShmTarget : public TScreenTarget {
         return true;
     }
 
+    // The memory goes to the server as a file descriptor, which names this memory and no other
+    // whatever IPC namespace either side lives in. One round trip per size, to learn whether the
+    // server took it.
+    bool AttachFd(std::size_t size) {
+        const int fd = memfd_create("platterun-frame", MFD_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        void* memory = ftruncate(fd, static_cast<off_t>(size)) == 0
+                           ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                           : MAP_FAILED;
+        if (memory == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        Mapped = size;
+        Segment.shmaddr = static_cast<char*>(memory);
+        xcb_connection_t* xcb = XGetXCBConnection(Connection);
+        Segment.shmseg = xcb_generate_id(xcb);
+        // The request takes the descriptor and closes it once sent.
+        xcb_generic_error_t* error = xcb_request_check(
+            xcb, xcb_shm_attach_fd_checked(xcb, static_cast<xcb_shm_seg_t>(Segment.shmseg), fd, 0));
+        Attached = error == nullptr && xcb_connection_has_error(xcb) == 0;
+        std::free(error);
+        return Attached;
+    }
+
+    // A System V segment is named by a number, which in another IPC namespace (a container that
+    // shares the X socket but not the IPC namespace) names another segment, or none: the server
+    // proves it shares this one by writing into it.
+    bool AttachSegment(std::size_t size) {
+        Segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | PrivateSegment);
+        if (Segment.shmid < 0) {
+            return false;
+        }
+        Segment.shmaddr = static_cast<char*>(shmat(Segment.shmid, nullptr, 0));
+        if (Segment.shmaddr == reinterpret_cast<char*>(-1)) {
+            Segment.shmaddr = nullptr;
+            return false;
+        }
+        Segment.readOnly = False;
+        XShmAttach(Connection, &Segment);
+        // Once both sides hold the segment, marking it removed lets the system free it whatever
+        // happens.
+        XSync(Connection, False);
+        shmctl(Segment.shmid, IPC_RMID, nullptr);
+        Segment.shmid = -1;
+        Attached = !GuardedError;
+        return Attached && ServerShares();
+    }
+
+    // The segment's first pixel is set to one colour here; the server is asked to write another
+    // into it and the round trip tells which arrived.
+    bool ServerShares() {
+        const Pixmap probe = XCreatePixmap(Connection, XWindow, 1, 1, static_cast<unsigned>(Depth));
+        XGCValues values{};
+        values.foreground = ProbeColour;
+        const GC fill = XCreateGC(Connection, probe, GCForeground, &values);
+        XFillRectangle(Connection, probe, fill, 0, 0, 1, 1);
+        XImage* pixel = XShmCreateImage(Connection, Visual, static_cast<unsigned>(Depth), ZPixmap,
+                                        Segment.shmaddr, &Segment, 1, 1);
+        bool shares = false;
+        if (pixel != nullptr) {
+            const unsigned long colours = pixel->red_mask | pixel->green_mask | pixel->blue_mask;
+            XPutPixel(pixel, 0, 0, ~ProbeColour);
+            shares = XShmGetImage(Connection, probe, pixel, 0, 0, AllPlanes) != 0 &&
+                     !GuardedError && (XGetPixel(pixel, 0, 0) & colours) == (ProbeColour & colours);
+            pixel->data = nullptr;
+            XDestroyImage(pixel);
+        }
+        XFreeGC(Connection, fill);
+        XFreePixmap(Connection, probe);
+        return shares;
+    }
+
     void FreeImage() {
         if (Attached) {
             XShmDetach(Connection, &Segment);
             Attached = false;
         }
-        if (Segment.shmaddr != nullptr && Segment.shmaddr != reinterpret_cast<char*>(-1)) {
+        if (Mapped != 0) {
+            // The server holds a mapping of its own: this one can go at once.
+            munmap(Segment.shmaddr, Mapped);
+            Mapped = 0;
+        } else if (Segment.shmaddr != nullptr) {
             // The server detaches in order, before it could read the memory again.
             XSync(Connection, False);
             shmdt(Segment.shmaddr);
-        } else if (Segment.shmid >= 0) {
+        }
+        if (Segment.shmid >= 0) {
             shmctl(Segment.shmid, IPC_RMID, nullptr);
         }
         Segment = {};
         Segment.shmid = -1;
         if (Image != nullptr) {
+            Image->data = nullptr;
             XDestroyImage(Image);
             Image = nullptr;
         }
@@ -208,12 +281,15 @@ class TShmTarget : public TScreenTarget {
     Display* Connection;
     ::Window XWindow;
     int CompletionType;
+    bool PassFd;
     GC Gc = nullptr;
     ::Visual* Visual = nullptr;
     int Depth = 0;
     XShmSegmentInfo Segment{0, -1, nullptr, False};
     XImage* Image = nullptr;
     bool Attached = false;
+    // The length of the memory passed as a descriptor; 0 for a System V segment.
+    std::size_t Mapped = 0;
     bool Awaiting = false;
     unsigned long AwaitedSerial = 0;
     TScreenBuffer Buffer;
@@ -221,7 +297,7 @@ class TShmTarget : public TScreenTarget {
 
 } // namespace
 
-std::unique_ptr<TScreenTarget> OpenShmTarget(SDL_Window* window) {
+std::unique_ptr<TScreenTarget> OpenShmTarget(SDL_Window* window, TSegmentPassing passing) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -239,7 +315,14 @@ std::unique_ptr<TScreenTarget> OpenShmTarget(SDL_Window* window) {
         XCloseDisplay(connection);
         return nullptr;
     }
-    auto target = std::make_unique<TShmTarget>(window, connection, info.info.x11.window);
+    int major = 0;
+    int minor = 0;
+    Bool pixmaps = False;
+    const bool fdPassing =
+        XShmQueryVersion(connection, &major, &minor, &pixmaps) != False &&
+        (major > FdPassingMajor || (major == FdPassingMajor && minor >= FdPassingMinor));
+    auto target = std::make_unique<TShmTarget>(window, connection, info.info.x11.window,
+                                               fdPassing && passing == TSegmentPassing::Best);
     if (!target->Ready()) {
         return nullptr;
     }

@@ -2,6 +2,8 @@
 // a server refused the connection), so that a failure can be told in the game's one line.
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 
 namespace platterun {
@@ -17,6 +19,8 @@ class TStderrCapture {
 
     // Ends the capture: what was written, its lines joined by "; ".
     std::string Take();
+    // Where stderr goes once the capture ends, to write to during it; valid until it ends.
+    int HeldStderr() const { return Saved >= 0 ? Saved : STDERR_FILENO; }
 
   private:
     std::string Stop();

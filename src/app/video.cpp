@@ -33,6 +33,10 @@ TVideo::TVideo() {
     if (!drivers.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     }
+    // The window opens on the screen DISPLAY names, where the visual is chosen too.
+    if (SdlNeedsOneScreen(GetEnv)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_XRANDR, "0", SDL_HINT_DEFAULT);
+    }
     // The game catches SIGTERM and SIGINT itself, from before SDL starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A windowed game should let the desktop composite it and blank the screen when idle.
@@ -42,7 +46,11 @@ TVideo::TVideo() {
         // What the libraries say while SDL opens the display goes on as it came, unless the
         // display cannot be opened: then it is the reason.
         TStderrCapture libraries;
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // Xlib's own word on a server that dies now would go into the capture, and be lost.
+        ReportDisplayFailures(libraries.HeldStderr());
+        const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+        ReportDisplayFailures();
+        if (!opened) {
             const std::string said = libraries.Take();
             const std::string reason = (said.empty() ? "" : said + "; ") + SDL_GetError();
             SDL_Quit();
@@ -57,7 +65,6 @@ TVideo::TVideo() {
     }
     // Gamepads are welcome but not needed: the game plays on without them.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    ReportLostDisplay();
 }
 
 TVideo::~TVideo() {

@@ -5,6 +5,7 @@
 
 #include "render/composer.hpp"
 #include "render/sprite_sheet.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 

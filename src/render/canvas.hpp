@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "render/raster.hpp"
-#include "render/text_face.hpp"
+#include "render/text_source.hpp"
 
 namespace platterun {
 
@@ -12,7 +12,7 @@ inline constexpr int DefaultFontSize = 12;
 
 class TCanvas {
   public:
-    TCanvas(TRaster& target, TTextFace& face) : Surface(target), Face(face) {}
+    TCanvas(TRaster& target, TTextSource& face) : Surface(target), Face(face) {}
 
     TRaster& Target() { return Surface; }
 
@@ -33,7 +33,7 @@ class TCanvas {
 
   private:
     TRaster& Surface;
-    TTextFace& Face;
+    TTextSource& Face;
     TPixel FontColor = Black;
     int FontSize = DefaultFontSize;
     TPixel BrushColor = White;

@@ -8,10 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "game/geometry.hpp"
 #include "render/font_lookup.hpp"
+#include "render/text_source.hpp"
 
 namespace platterun {
 
@@ -26,32 +25,20 @@ constexpr std::int32_t EmPixels(int points) {
     return (points * TextDpi * 2 + PointsPerInch) / (PointsPerInch * 2);
 }
 
-// One text as drawn: its cell is the line box, Width (the advance width of the whole string) by
-// Height (the face's ascent plus descent), with the baseline Baseline rows below the top. Alpha
-// holds Width x Height coverage values, the cell's top-left corner first; what of the glyphs
-// would fall outside the cell is left out.
-struct TCoverage {
-    std::string Text;
-    int Size = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    std::int32_t Baseline = 0;
-    std::vector<std::uint8_t> Alpha;
-};
-
-class TTextFace {
+// Draws with FreeType from an installed font file.
+class TTextFace final : public TTextSource {
   public:
     // Opens the face and renders every text at every size; throws TFontError when the face
     // lacks a character of a text.
     TTextFace(const TFontFile& file, std::span<const int> sizes,
               std::span<const std::string_view> texts);
-    ~TTextFace();
+    ~TTextFace() override;
     TTextFace(const TTextFace&) = delete;
     TTextFace& operator=(const TTextFace&) = delete;
 
     // The text as drawn at a size, in points; rendered on first use and kept. A character the
     // face lacks throws TFontError.
-    const TCoverage& Text(std::string_view text, int size);
+    const TCoverage& Text(std::string_view text, int size) override;
 
   private:
     struct TFreeType;

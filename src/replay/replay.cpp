@@ -151,7 +151,9 @@ class TParser {
     }
 
     void ReadTickCount(const std::vector<std::string_view>& words) {
-        const auto count = words.size() == 2 ? Number<std::uint64_t>(words[1]) : std::nullopt;
+        // Counted in the list's own size type: a count a 32-bit build cannot hold is no replay
+        // there.
+        const auto count = words.size() == 2 ? Number<std::size_t>(words[1]) : std::nullopt;
         if (TickCount || !count || *count < Replay.Ticks.size()) {
             Fail(TickCount ? "a second tick count" : "ticks needs a count past the last tick");
             return;
@@ -186,7 +188,7 @@ class TParser {
     }
 
     void ReadTick(const std::vector<std::string_view>& words) {
-        const auto tick = Number<std::uint64_t>(words[0]);
+        const auto tick = Number<std::size_t>(words[0]);
         const auto keys = words.size() >= 2 ? ParseKeys(words[1]) : std::nullopt;
         if (!tick || !keys) {
             Fail("expected: TICK KEYS [timer|release...]");
@@ -220,7 +222,7 @@ class TParser {
 
     TReplay Replay;
     std::optional<std::uint64_t> Seed;
-    std::optional<std::uint64_t> TickCount;
+    std::optional<std::size_t> TickCount;
     TPartialSummary Summary;
     std::size_t Line = 0;
     std::string Error;
@@ -231,7 +233,7 @@ class TParser {
 TPlayback Play(const TReplay& replay) {
     TPlayback playback;
     playback.Random = TRandomGenerator(replay.Seed);
-    for (std::uint64_t tick = 0; tick < replay.Ticks.size(); ++tick) {
+    for (std::size_t tick = 0; tick < replay.Ticks.size(); ++tick) {
         const TGameState before = playback.Game.GameState;
         if (const auto caption = Advance(playback.Game, replay.Ticks[tick], playback.Random)) {
             playback.Caption = *caption;
@@ -307,7 +309,7 @@ void AppendSummary(std::string& out, const TSummary& summary) {
 std::string FormatReplay(const TReplay& replay) {
     std::string out;
     AppendSeed(out, replay.Seed);
-    for (std::uint64_t tick = 0; tick < replay.Ticks.size(); ++tick) {
+    for (std::size_t tick = 0; tick < replay.Ticks.size(); ++tick) {
         AppendTick(out, tick, replay.Ticks[tick]);
     }
     AppendTickCount(out, replay.Ticks.size());

@@ -5,13 +5,21 @@
 //   present_check no-shm    a server without MIT-SHM: the shared-memory way must refuse to open
 //   present_check window-gone  another client destroys the window under the shared-memory way:
 //                              it must stop drawing, without the X error ending the process
+//   present_check shm-sysv  through a System V segment, which the server must share
+//   present_check sysv-refused  a System V segment the server does not share (another IPC
+//                               namespace) must be refused
+//   present_check squat BYTES  makes a System V segment of BYTES filled with one colour, prints
+//                              its id and leaves it behind, for the server to find by that id
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -83,6 +91,24 @@ int LoseWindow(std::unique_ptr<TScreenTarget> target, Window window) {
     std::_Exit(stopped ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
+// What another program of the server's IPC namespace keeps in its segment: the colour that a
+// window showing it would show.
+constexpr int SquatByte = 0x5A;
+
+int Squat(const std::string& bytes) {
+    const auto size = static_cast<std::size_t>(std::stoul(bytes));
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    void* memory = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        std::cerr << "present_check: cannot make a segment of " << size << " bytes\n";
+        return 1;
+    }
+    std::memset(memory, SquatByte, size);
+    shmdt(memory);
+    std::cout << id << '\n';
+    return 0;
+}
+
 int Run(const std::string& mode) {
     TVideo video;
     if (!video.ok) {
@@ -101,9 +127,11 @@ int Run(const std::string& mode) {
     XSync(display, False);
     SDL_PumpEvents();
 
-    std::unique_ptr<TScreenTarget> target = OpenShmTarget(window);
-    if (mode == "no-shm") {
-        std::cout << (target ? "shared memory opened on a server without it\n"
+    const bool systemV = mode == "shm-sysv" || mode == "sysv-refused";
+    std::unique_ptr<TScreenTarget> target =
+        OpenShmTarget(window, systemV ? TSegmentPassing::SystemV : TSegmentPassing::Best);
+    if (mode == "no-shm" || mode == "sysv-refused") {
+        std::cout << (target ? "shared memory opened where the server cannot share it\n"
                              : "shared memory refused\n");
         SDL_DestroyWindow(window);
         return target ? 1 : 0;
@@ -168,8 +196,12 @@ int Run(const std::string& mode) {
 } // namespace platterun
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "squat") {
+        return platterun::Squat(argv[2]);
+    }
     if (argc != 2) {
-        std::cerr << "usage: present_check shm|surface|no-shm|window-gone\n";
+        std::cerr << "usage: present_check shm|surface|no-shm|window-gone|shm-sysv|sysv-refused\n"
+                     "       present_check squat BYTES\n";
         return 2;
     }
     return platterun::Run(argv[1]);

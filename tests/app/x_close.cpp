@@ -1,13 +1,16 @@
 // Asks an X window to close the way a window manager's close button does: a WM_DELETE_WINDOW
-// message. Usage: x_close WINDOW-ID
+// message; or, with --destroy, destroys it as any other client of the server can.
+// Usage: x_close [--destroy] WINDOW-ID
 #include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: x_close WINDOW-ID\n";
+    const bool destroy = argc == 3 && std::string(argv[1]) == "--destroy";
+    if (argc != 2 && !destroy) {
+        std::cerr << "usage: x_close [--destroy] WINDOW-ID\n";
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -15,7 +18,12 @@ int main(int argc, char** argv) {
         std::cerr << "x_close: cannot open the display\n";
         return 1;
     }
-    const auto window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
+    const auto window = static_cast<Window>(std::strtoul(argv[argc - 1], nullptr, 0));
+    if (destroy) {
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+        return 0;
+    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

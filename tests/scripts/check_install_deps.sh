@@ -126,6 +126,15 @@ run complete 0 1000 no "" 0 play
 run play_only 0 0 no "lintian" 0 play
 [ ! -s "$work/play_only.out" ] || { echo "play_only: $(cat "$work/play_only.out")"; status=1; }
 
+# The page needs no window library, but its browser, and the desktop's text face for its texts.
+run web_only 0 0 no "libsdl2-dev libx11-dev" 0 web
+[ ! -s "$work/web_only.out" ] || { echo "web_only: $(cat "$work/web_only.out")"; status=1; }
+run web_browser 0 0 no "chromium libfreetype-dev" 0 web
+expect web_browser out "Installing 2 missing packages: libfreetype-dev chromium"
+# The tests, the default, include the page's.
+run test_web 0 0 no "emscripten" 0
+expect test_web out "Installing 1 missing packages: emscripten"
+
 run unknown_mode 2 0 yes "" 0 everything
 expect unknown_mode err "Usage: scripts/install-deps"
 exit $status

@@ -5,18 +5,7 @@
 # Usage: fault_cases.sh CASE
 source "$(dirname "$0")/lib.sh"
 
-# Polls "$@" every 50 ms until it succeeds, for at most $POLL_S seconds (20 unless set); returns
-# 1 when it never did.
-POLL_S=20
-poll() {
-    local deadline=$(( $(date +%s%N) + POLL_S * 1000000000 ))
-    until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+game_gone() { ended "$GAME_PID"; }
 
 # Whether the game's window of size $1 x $2 shows the title screen where a centred field goes,
 # the odd pixel of the margins at the far side; where the field does not fit, the part of it the
@@ -27,20 +16,21 @@ shows_fitted_title() {
         wait "$GAME_PID"
         fail "the game ended with exit code $? at $width x $height"
     fi
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Width: $width\$" || return 1
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Height: $height\$" || return 1
-    shot "$WORK/sized.ppm" 2>/dev/null || return 1
+    [ "$(xwininfo -id "$WINDOW" 2>/dev/null | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
+        paste -sd x)" = "${width}x$height" ] || return 1
+    # One capture, cropped as it is developed: a busy machine pays for every program run here.
+    xwd -id "$WINDOW" -silent >"$WORK/sized.xwd" 2>/dev/null || return 1
     # Halves rounded down: a margin of -1 is a field one pixel larger than the window.
     local left=$(( (width - 480 - (width < 480)) / 2 )) top=$(( (height - 480 - (height < 480)) / 2 ))
     if [ "$left" -ge 0 ] && [ "$top" -ge 0 ]; then
-        convert "$WORK/sized.ppm" -crop "480x480+$left+$top" +repage -depth 8 \
+        convert "xwd:$WORK/sized.xwd" -crop "480x480+$left+$top" +repage -strip -depth 8 \
             "ppm:$WORK/field.ppm" && "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
     else
         local x=$(( left < 0 ? 0 : left )) y=$(( top < 0 ? 0 : top ))
         local across=$(( (left + 480 > width ? width : left + 480) - x ))
         local down=$(( (top + 480 > height ? height : top + 480) - y ))
-        [ "$(convert "$WORK/sized.ppm" -crop "${across}x${down}+$x+$y" +repage -format '%[max]' \
-            info:)" = 0 ]
+        [ "$(convert "xwd:$WORK/sized.xwd" -crop "${across}x${down}+$x+$y" +repage \
+            -format '%[max]' info:)" = 0 ]
     fi
 }
 
@@ -53,51 +43,52 @@ case_odd_sizes() {
     for shm in with without; do
         if [ "$shm" = with ]; then start_x; else start_x 1024x768 24 -extension MIT-SHM; fi
         start_game
-        poll shows_fitted_title 480 480 || fail "no title screen at 480 x 480 ($shm MIT-SHM)"
+        poll 20 "the title screen at 480 x 480 ($shm MIT-SHM)" shows_fitted_title 480 480
         for size in $(seq 470 490); do
             for width_height in "$size 600" "600 $size"; do
                 read -r width height <<<"$width_height"
                 # From the field at 0, 0, which lies where no size of the round shows it whole
                 # nor leaves black: what was there before the game repainted never passes.
                 xdotool windowsize "$WINDOW" 480 480
-                poll shows_fitted_title 480 480 || fail "no title screen back at 480 x 480"
+                poll 20 "the title screen back at 480 x 480" shows_fitted_title 480 480
                 xdotool windowsize "$WINDOW" "$width" "$height"
-                poll shows_fitted_title "$width" "$height" ||
-                    fail "$width x $height ($shm MIT-SHM): not the field where it fits, black elsewhere"
+                poll 20 "$width x $height ($shm MIT-SHM): the field where it fits, black elsewhere," \
+                    shows_fitted_title "$width" "$height"
             done
         done
         "$X_CLOSE" "$WINDOW"
         wait_game "close ($shm MIT-SHM)"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE ($shm MIT-SHM)"
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+        stop XVFB_PID TERM
     done
 }
 
-# Whether the waiter stands where the extended regular expression $1 matches its "X Y".
+# Whether the waiter stands where the awk condition $1 on x and y holds; a screenshot may come
+# many steps after the last, so the condition bounds one side only.
 waiter_at() {
     shot "$WORK/keypad.ppm" 2>/dev/null || return 1
-    "$FRAME_CHECK" player "$WORK/keypad.ppm" 2>/dev/null | grep -Eqx "$1"
+    "$FRAME_CHECK" player "$WORK/keypad.ppm" 2>/dev/null |
+        awk "NF == 2 { x = \$1; y = \$2; found = 1 } END { exit !(found && ($1)) }"
 }
 
 # With NumLock off the keypad's arrows walk the waiter as the main arrows do: each is held until
-# the waiter has gone its way past where he started, a few steps around the middle row, where no
-# plate comes for the first two seconds.
+# the waiter has gone its way past where he started, a few steps around the middle row, where
+# the calm game sends no plate for its first seconds.
 case_keypad() {
     start_x
     start_game
     start_playing
     press KP_Right
-    poll waiter_at '(22[7-9]|2[3-9][0-9]|[34][0-9][0-9]) 224' || fail "KP_Right did not walk right"
+    poll 20 "KP_Right walking right" waiter_at 'x >= 227 && y == 224'
     release KP_Right
     press KP_Left
-    poll waiter_at '(1[0-9][0-9]|2[01][0-9]|22[01]) 224' || fail "KP_Left did not walk left"
+    poll 20 "KP_Left walking left" waiter_at 'x <= 221 && y == 224'
     release KP_Left
     press KP_Up
-    poll waiter_at '[0-9]+ (2[01][0-9]|22[01])' || fail "KP_Up did not walk up"
+    poll 20 "KP_Up walking up" waiter_at 'y <= 221'
     release KP_Up
     press KP_Down
-    poll waiter_at '[0-9]+ (22[7-9]|23[0-9])' || fail "KP_Down did not walk down"
+    poll 20 "KP_Down walking down" waiter_at 'y >= 227'
     release KP_Down
 }
 
@@ -106,7 +97,7 @@ signal_ends_game() {
     local signal=$1 what=$2 sent
     sent=$(date +%s%N)
     kill -"$signal" "$GAME_PID"
-    POLL_S=10 poll game_gone || fail "$what: the game was still running 10 s after SIG$signal"
+    poll 10 "$what: the end of the game after SIG$signal" game_gone
     echo "$what: the game ended $(( ($(date +%s%N) - sent) / 1000000 )) ms after SIG$signal"
     wait "$GAME_PID"
     EXIT_CODE=$?
@@ -128,8 +119,7 @@ case_stopped_server() {
             kill -STOP "$XVFB_PID"
             signal_ends_game "$signal" "$display display, server stopped"
             kill -CONT "$XVFB_PID"
-            kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-            XVFB_PID=""
+            stop XVFB_PID TERM
         done
     done
 }
@@ -149,11 +139,184 @@ case_slow_start() {
     for signal in TERM INT; do
         FONTCONFIG_FILE=/dev/zero env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
         GAME_PID=$!
-        POLL_S=10 poll reads_dev_zero || fail "the game never read its font configuration"
+        poll 10 "the game reading its font configuration" reads_dev_zero
         signal_ends_game "$signal" "fontconfig stuck"
         [ -s "$WORK/game.err" ] && fail "SIG$signal during the font lookup: $(cat "$WORK/game.err")"
     done
     return 0
+}
+
+# An X server in an IPC namespace of its own, on a display number it picks; like start_x.
+start_x_alone() {
+    local number
+    number=$(mktemp "$WORK/display.XXXXXX")
+    unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    poll 30 "the display number of Xvfb in an IPC namespace of its own" test -s "$number"
+    export DISPLAY=":$(cat "$number")"
+}
+
+# The game and the X server in different IPC namespaces, as in a container that shares the X
+# socket but not the IPC namespace. In the server's namespace another program already holds a
+# segment under the very id the game's first segment gets in its own, filled with one colour:
+# frames that went by that number would show it. They show exactly what was drawn.
+case_foreign_ipc() {
+    start_x_alone
+    local squatter fresh
+    squatter=$(nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" squat 16777216) ||
+        fail "cannot make a segment in the server's IPC namespace"
+    fresh=$(unshare --ipc -- "$PRESENT_CHECK" squat 4096) || fail "cannot make a segment"
+    [ "$squatter" = "$fresh" ] ||
+        fail "the server's segment is $squatter, a new namespace's first one $fresh: no collision"
+    unshare --ipc -- "$PRESENT_CHECK" shm || fail "frames from another IPC namespace"
+    # A segment passed by its number is refused when the server's side is another.
+    unshare --ipc -- "$PRESENT_CHECK" sysv-refused || fail "a segment the server does not share"
+    # In the server's namespace it still works.
+    nsenter --ipc="/proc/$XVFB_PID/ns/ipc" "$PRESENT_CHECK" shm-sysv ||
+        fail "frames through a System V segment"
+    unshare --ipc -- env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    WINDOW=$(window_of "$GAME_PID") || exit 1
+    poll 20 "the title screen of the game in another IPC namespace" shows_fitted_title 480 480
+    "$X_CLOSE" "$WINDOW"
+    wait_game "close"
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE in another IPC namespace"
+}
+
+# Runs the game and waits at most 20 s for its end; EXIT_CODE and $WORK/game.err tell.
+run_game_to_end() {
+    "$@" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    wait_game "$*"
+}
+
+# Whether $WORK/game.err is one line of the game's own matching the extended regular
+# expression $1.
+said_one_line() {
+    [ "$(wc -l <"$WORK/game.err")" -eq 1 ] && grep -Eqx "platterun: $1" "$WORK/game.err"
+}
+
+# Another client destroys the game's window, with a window manager and without: the game says
+# in its own one line that the window is gone and exits 1, in play and on the title screen.
+case_window_destroyed() {
+    local wm round
+    for wm in none openbox; do
+        start_x
+        [ "$wm" = openbox ] && start_wm
+        for round in title playing; do
+            start_game
+            wait_caption 'Platterun'
+            [ "$round" = playing ] && start_playing
+            "$X_CLOSE" --destroy "$WINDOW"
+            wait_game "window destroyed ($wm, $round)"
+            [ "$EXIT_CODE" -eq 1 ] || fail "window destroyed ($wm, $round): exit code $EXIT_CODE"
+            said_one_line 'the window is gone: .*' ||
+                fail "window destroyed ($wm, $round): $(cat "$WORK/game.err")"
+        done
+        stop WM_PID TERM
+        stop XVFB_PID TERM
+    done
+}
+
+# The connection to the server breaks at each of the game's first writes to it in turn (strace
+# makes the write fail, as a server that died then does): while SDL starts, while the visual
+# is chosen, while the desktop's scale is read, while the window is made. Each time the game
+# either starts all the same (a connection of its own that it can do without) or says in one
+# line of its own what went wrong and exits 1; never Xlib's words, never nothing.
+case_startup_death() {
+    start_x
+    local write
+    for write in $(seq 1 48); do
+        env --default-signal=INT "$WITHOUT_LEAK_CHECK" strace -f -qq -o /dev/null -e trace=writev \
+            -e inject="writev:error=EPIPE:when=$write" "$PLATTERUN" 2>"$WORK/game.err" &
+        local tracer=$!
+        GAME_PID=$tracer
+        window=""
+        poll 30 "write $write failed: a window or the end of the game" shown_or_gone
+        if [ -n "$window" ]; then
+            "$X_CLOSE" "$window"
+            wait_game "write $write failed, window shown"
+            [ "$EXIT_CODE" -eq 0 ] || fail "write $write failed: the game showed its window, then exit code $EXIT_CODE"
+            continue
+        fi
+        wait_game "write $write failed"
+        [ "$EXIT_CODE" -eq 1 ] || fail "write $write failed: exit code $EXIT_CODE: $(cat "$WORK/game.err")"
+        said_one_line '(lost the connection to the display|cannot open the display .*)' ||
+            fail "write $write failed: said: $(cat "$WORK/game.err")"
+    done
+}
+
+# Sets window to the game's window once it is shown; true then, or once the game has ended.
+shown_or_gone() {
+    game_gone && return 0
+    window=$(xdotool search --onlyvisible --name '^Platterun' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+# Whether the window $1 is a child of the root of screen $2 of the display $3.
+on_screen() {
+    DISPLAY="$3.$2" xwininfo -root -children 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
+
+# DISPLAY names the second screen of a server: the window opens there, shows the title screen
+# and closes cleanly, whatever the depths of the two screens (a screen of depth 30 is drawn in
+# through its 24-bit visual).
+case_second_screen() {
+    local depths first second
+    for depths in 24/24 24/30 30/24; do
+        first=${depths%/*}
+        second=${depths#*/}
+        start_x 1024x768 "$first" -screen 1 800x600x"$second"
+        local server=$DISPLAY
+        export DISPLAY="$server.1"
+        start_game
+        on_screen "$WINDOW" 1 "$server" ||
+            fail "depths $depths: the window is not on screen 1 ($(cat "$WORK/game.err"))"
+        on_screen "$WINDOW" 0 "$server" && fail "depths $depths: the window is on screen 0"
+        poll 20 "depths $depths: the title screen on screen 1" shows_fitted_title 480 480
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close on screen 1, depths $depths"
+        [ "$EXIT_CODE" -eq 0 ] || fail "depths $depths: exit code $EXIT_CODE"
+        [ -s "$WORK/game.err" ] && fail "depths $depths: $(cat "$WORK/game.err")"
+        stop XVFB_PID TERM
+    done
+}
+
+WESTON_PID=""
+trap 'stop WESTON_PID TERM; cleanup' EXIT
+
+# The X display weston's Xwayland serves, once weston says it listens.
+xwayland_display() {
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n 1
+}
+
+xwayland_ready() { [ -n "$(xwayland_display)" ]; }
+
+# The game on Xwayland, and weston ends normally (SIGTERM) under it, taking Xwayland with it:
+# the game says in its own one line that the display or the window is gone, and exits 1.
+case_xwayland_gone() {
+    start_x
+    local server=$DISPLAY round xwayland
+    for round in 1 2 3; do
+        DISPLAY=$server weston --backend=x11-backend.so --use-pixman --width=480 --height=480 \
+            --shell=kiosk-shell.so --socket=platterun-fault --idle-time=0 --no-config --xwayland \
+            >"$WORK/weston.log" 2>&1 &
+        WESTON_PID=$!
+        poll 30 "round $round: Xwayland's display in weston's log" xwayland_ready
+        xwayland=$(xwayland_display)
+        export DISPLAY=$xwayland
+        env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+        GAME_PID=$!
+        WINDOW=$(window_of "$GAME_PID") || exit 1
+        wait_caption 'Platterun'
+        stop WESTON_PID TERM
+        wait_game "weston ended, round $round"
+        [ "$EXIT_CODE" -eq 1 ] || fail "weston ended, round $round: exit code $EXIT_CODE"
+        said_one_line '(lost the connection to the display|the window is gone: .*)' ||
+            fail "weston ended, round $round: $(cat "$WORK/game.err")"
+        export DISPLAY=$server
+    done
 }
 
 "case_$1"

@@ -1,4 +1,4 @@
-#include "app/loop_stats.hpp"
+#include "app/watch/loop_stats.hpp"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/frame_clock.hpp"
+#include "common/frame_clock.hpp"
 
 #include <algorithm>
 
@@ -18,6 +18,17 @@ bool TFrameClock::TakeTick(std::uint32_t now) {
         return false;
     }
     Last = now;
+    return true;
+}
+
+bool TFrameClock::TakeFrameTick(std::uint32_t now) {
+    if (now - Last < TickInterval) {
+        return false;
+    }
+    Last += TickInterval;
+    if (now - Last >= TickInterval) {
+        Last = now;
+    }
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/frame_clock.hpp"
+#include "common/frame_clock.hpp"
 #include "game/random.hpp"
 
 namespace platterun {
@@ -97,6 +97,53 @@ TEST(FrameClock, SleepingLoopKeepsTheBeatAcrossTheWrap) {
         EXPECT_GE(interval, TimerInterval - 3);
         EXPECT_LE(interval, TimerInterval + 3);
     }
+}
+
+// Frames at a display's rate, read on the millisecond clock as a page reads it, for 10 s
+// from just before the clock wraps: a tick per frame at most, 50 a second at any rate from 50 Hz
+// up, and below 50 Hz one a frame.
+TEST(FrameClock, FramesOfAnyDisplayRateTickFiftyTimesASecond) {
+    struct TCase {
+        double Hz;
+        std::size_t Ticks;
+    };
+    const TCase cases[] = {{50, 500},  {59.94, 500}, {60, 500},  {75, 500},
+                           {120, 500}, {144, 500},   {240, 500}, {30, 300}};
+    for (const TCase& c : cases) {
+        const std::uint32_t start = Wrap - 3000;
+        TFrameClock clock(start);
+        std::size_t ticks = 0;
+        std::uint32_t lastTick = 0;
+        for (int frame = 0; frame * 1000.0 / c.Hz < 10000; ++frame) {
+            const std::uint32_t now = start + static_cast<std::uint32_t>(frame * 1000.0 / c.Hz);
+            if (clock.TakeFrameTick(now)) {
+                if (ticks > 0) {
+                    // Never two ticks closer than the frames themselves.
+                    EXPECT_GE(now - lastTick, static_cast<std::uint32_t>(1000.0 / c.Hz) - 1)
+                        << c.Hz << " Hz";
+                }
+                ++ticks;
+                lastTick = now;
+            }
+        }
+        EXPECT_GE(ticks, c.Ticks - 1) << c.Hz << " Hz";
+        EXPECT_LE(ticks, c.Ticks + 1) << c.Hz << " Hz";
+    }
+}
+
+TEST(FrameClock, ALateFrameTicksOnceAndMakesNothingUp) {
+    TFrameClock clock(0);
+    EXPECT_TRUE(clock.TakeFrameTick(1000)); // the first frame, long after the last reading
+    EXPECT_FALSE(clock.TakeFrameTick(1017));
+    EXPECT_TRUE(clock.TakeFrameTick(1033)); // the deadline at 1020 has passed
+    EXPECT_TRUE(clock.TakeFrameTick(1050)); // and the one at 1040
+    EXPECT_FALSE(clock.TakeFrameTick(1059));
+    // 200 ms without a frame: one tick, and the next deadline 20 ms after that frame.
+    EXPECT_TRUE(clock.TakeFrameTick(1260));
+    EXPECT_FALSE(clock.TakeFrameTick(1277));
+    EXPECT_TRUE(clock.TakeFrameTick(1280));
+    EXPECT_FALSE(clock.TakeFrameTick(1299));
+    EXPECT_TRUE(clock.TakeFrameTick(1300));
 }
 
 } // namespace

@@ -18,6 +18,13 @@ class TFrameClock {
     // becomes now. Ticks that were missed are not made up.
     bool TakeTick(std::uint32_t now);
 
+    // The same rule for a loop that wakes only on the display's frames (a page, about every
+    // 16.7 ms at 60 Hz), never at the deadline itself: a frame ticks once the last tick's
+    // deadline plus TickInterval has passed, and the deadlines keep their phase, so that frames
+    // at any rate above 50 Hz tick 50 times a second. A frame a whole interval or more late ticks
+    // once and starts the deadlines afresh from now: missed ticks are not made up.
+    bool TakeFrameTick(std::uint32_t now);
+
     // True once per elapsed timer period; periods missed while the loop was busy fire once.
     bool TakeTimer(std::uint32_t now);
 

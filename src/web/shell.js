@@ -1,0 +1,215 @@
+// The browser shell: runs the game's module on the page's canvas. Each display frame
+// (requestAnimationFrame) hands the module the frame's millisecond time and the keys held; the
+// module ticks when a tick is due and says which rectangles changed, and only those are put on
+// the canvas. Keys, gamepads, focus, the canvas's size, full screen, the score and the errors
+// are handled here; the rules and the pictures are the module's.
+'use strict';
+
+// The page's one clear sentence for each way it cannot run.
+const PlatterunErrors = {
+  noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
+    'Firefox, Chromium or Safari.',
+  noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
+    'web server, not from a file on disk.',
+};
+
+// hooks (tests and measurements only): seed [high, low], onStart(module, step) where step(time)
+// is the work of one display frame, onTick(module).
+function startPlatterun(createModule, hooks = {}) {
+  const FieldSize = 480;
+  const BytesPerPixel = 4;
+  const Ticked = 1;
+  const CaptionChanged = 2;
+  const RectCountShift = 8;
+  // The key bits the module reads: Space, Left, Right, Up, Down.
+  const KeyBits = { Space: 1, ArrowLeft: 2, ArrowRight: 4, ArrowUp: 8, ArrowDown: 16 };
+  // The standard gamepad layout: A and Start act as Space; the d-pad's buttons and the left
+  // stick are the arrows, the stick leaning from -1 to 1 and read as the desktop reads it.
+  const PadSpaceButtons = [0, 9];
+  const PadDpad = [[14, KeyBits.ArrowLeft], [15, KeyBits.ArrowRight], [12, KeyBits.ArrowUp],
+                   [13, KeyBits.ArrowDown]];
+  const StickFullLean = 32767;
+  const FullScreenKey = 'KeyF';
+
+  const canvas = document.getElementById('field');
+  const score = document.getElementById('score');
+  const error = document.getElementById('error');
+  const fullScreen = document.getElementById('fullscreen');
+
+  function fail(sentence) {
+    canvas.hidden = true;
+    score.hidden = true;
+    fullScreen.hidden = true;
+    error.textContent = sentence;
+    error.hidden = false;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail(PlatterunErrors.noWebAssembly);
+    return;
+  }
+  if (typeof createModule !== 'function') {
+    fail(PlatterunErrors.noModule);
+    return;
+  }
+
+  // The largest whole multiple of the field in device pixels that the page holds, centred on
+  // whole device pixels so that every pixel of the field stays as crisp as the next.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.floor(window.innerWidth * ratio);
+    const height = Math.floor(window.innerHeight * ratio);
+    const scale = Math.max(1, Math.floor(Math.min(width, height) / FieldSize));
+    const side = FieldSize * scale;
+    canvas.style.width = canvas.style.height = `${side / ratio}px`;
+    canvas.style.left = `${Math.floor((width - side) / 2) / ratio}px`;
+    canvas.style.top = `${Math.floor((height - side) / 2) / ratio}px`;
+  }
+
+  // A new devicePixelRatio (a window moved to another screen, a zoom) fits the canvas again.
+  function fitOnRatioChange() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+      .addEventListener('change', () => {
+        fit();
+        fitOnRatioChange();
+      }, { once: true });
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.fullscreenEnabled) {
+      document.documentElement.requestFullscreen();
+    }
+  }
+
+  let failed = false;
+  createModule({
+    onAbort: () => {
+      failed = true;
+      fail(PlatterunErrors.noModule);
+    },
+  }).then(module => {
+    if (failed) {
+      return;
+    }
+    const seed = hooks.seed || crypto.getRandomValues(new Uint32Array(2));
+    module._pr_start(seed[0], seed[1], Math.floor(performance.now()) >>> 0);
+    const context = canvas.getContext('2d', { alpha: false });
+    const image = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._pr_pixels(),
+                                                      FieldSize * FieldSize * BytesPerPixel),
+                                FieldSize, FieldSize);
+    const damage = new Int32Array(module.HEAPU8.buffer, module._pr_damage());
+
+    // Keys held by their code; a page that loses the focus lets go of them all at once, which
+    // is the browser's doing, not the player's, so no Space release reaches the game.
+    const held = new Set();
+    window.addEventListener('keydown', event => {
+      if (event.code in KeyBits) {
+        held.add(event.code);
+        event.preventDefault();
+      } else if (event.code === FullScreenKey && !event.repeat) {
+        toggleFullScreen();
+      }
+    });
+    window.addEventListener('keyup', event => {
+      if (event.code in KeyBits) {
+        event.preventDefault();
+        if (held.delete(event.code) && event.code === 'Space' && document.hasFocus()) {
+          module._pr_space_up();
+        }
+      }
+    });
+    const letGo = () => held.clear();
+    window.addEventListener('blur', letGo);
+    document.addEventListener('visibilitychange', letGo);
+
+    // Each pad's Space buttons at the last frame, so that letting go of one is a release. The
+    // pads are read only once the browser has shown one: reading them makes the browser poll its
+    // devices all the time, which costs a still screen more than the game does.
+    const padSpace = new Map();
+    let padShown = false;
+    window.addEventListener('gamepadconnected', () => { padShown = true; });
+    function padKeys(focused) {
+      if (!padShown) {
+        return 0;
+      }
+      let keys = 0;
+      for (const pad of navigator.getGamepads()) {
+        if (!pad || pad.mapping !== 'standard') {
+          continue;
+        }
+        const down = index => pad.buttons[index] !== undefined && pad.buttons[index].pressed;
+        const space = PadSpaceButtons.some(down);
+        if (focused && padSpace.get(pad.index) && !space) {
+          module._pr_space_up();
+        }
+        padSpace.set(pad.index, space);
+        let dpad = 0;
+        for (const [index, bit] of PadDpad) {
+          dpad |= down(index) ? bit : 0;
+        }
+        const lean = axis => Math.round((pad.axes[axis] || 0) * StickFullLean);
+        keys |= module._pr_pad_keys(dpad, lean(0), lean(1), space ? 1 : 0);
+      }
+      return focused ? keys : 0;
+    }
+
+    function keyboardKeys() {
+      let keys = 0;
+      for (const code of held) {
+        keys |= KeyBits[code];
+      }
+      return keys;
+    }
+
+    function showCaption() {
+      const caption = module.UTF8ToString(module._pr_caption());
+      document.title = caption;
+      score.textContent = caption;
+    }
+
+    // One display frame's work: keys, the module's frame, and the changed rectangles put.
+    function step(time) {
+      const focused = document.hasFocus();
+      const keys = padKeys(focused) | (focused ? keyboardKeys() : 0);
+      const flags = module._pr_frame(Math.floor(time) >>> 0, keys);
+      if ((flags & Ticked) === 0) {
+        return;
+      }
+      const count = flags >>> RectCountShift;
+      for (let i = 0; i < count; ++i) {
+        const left = damage[4 * i], top = damage[4 * i + 1];
+        context.putImageData(image, 0, 0, left, top, damage[4 * i + 2] - left,
+                             damage[4 * i + 3] - top);
+      }
+      // Shown from its first frame on, so that no blank canvas is ever seen.
+      canvas.hidden = false;
+      if (flags & CaptionChanged) {
+        showCaption();
+      }
+      if (hooks.onTick) {
+        hooks.onTick(module);
+      }
+    }
+
+    function frame(time) {
+      requestAnimationFrame(frame);
+      step(time);
+    }
+
+    fit();
+    window.addEventListener('resize', fit);
+    fitOnRatioChange();
+    fullScreen.addEventListener('click', toggleFullScreen);
+    fullScreen.hidden = !document.fullscreenEnabled;
+    showCaption();
+    if (hooks.onStart) {
+      hooks.onStart(module, step);
+    }
+    requestAnimationFrame(frame);
+  }, () => {
+    failed = true;
+    fail(PlatterunErrors.noModule);
+  });
+}
