@@ -9,9 +9,24 @@
 const PlatterunErrors = {
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
     'Firefox, Chromium or Safari.',
+  noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
+    'current Firefox, Chromium or Safari, or another computer.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
 };
+
+// The smallest module that uses what the game's module is built with beyond WebAssembly's
+// first version: a 128-bit vector constant and memory.fill. A browser, or a processor under
+// it (x86 without SSE4.1), that lacks them refuses the game's module as it would refuse this.
+const PlatterunVectorProbe = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // the header
+  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,       // one type: () -> v128
+  0x03, 0x02, 0x01, 0x00,                         // one function of that type
+  0x05, 0x03, 0x01, 0x00, 0x01,                   // a memory of one page
+  0x0a, 0x1f, 0x01, 0x1d, 0x00,                   // its code, no locals:
+  0x41, 0x00, 0x41, 0x00, 0x41, 0x00, 0xfc, 0x0b, 0x00, // memory.fill 0, 0, 0
+  0xfd, 0x0c, ...new Array(16).fill(0), 0x0b,     // v128.const 0, end
+]);
 
 // hooks (tests and measurements only): seed [high, low], onStart(module, step) where step(time)
 // is the work of one display frame, onTick(module).
@@ -46,6 +61,10 @@ function startPlatterun(createModule, hooks = {}) {
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail(PlatterunErrors.noWebAssembly);
+    return;
+  }
+  if (!WebAssembly.validate(PlatterunVectorProbe)) {
+    fail(PlatterunErrors.noVectors);
     return;
   }
   if (typeof createModule !== 'function') {

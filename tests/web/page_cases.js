@@ -29,6 +29,8 @@ const Sentences = {
   noScript: 'Platterun needs JavaScript: allow scripts on this page to play.',
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
     'Firefox, Chromium or Safari.',
+  noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
+    'current Firefox, Chromium or Safari, or another computer.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
 };
@@ -273,6 +275,14 @@ const cases = {
     assert.strictEqual(await errorSentence(page), Sentences.noWebAssembly);
   },
 
+  // As a processor without SSE4.1 meets the page: the browser runs WebAssembly, but not its
+  // 128-bit vectors, and refuses the game's module although it arrived.
+  async error_no_vectors(browser, server) {
+    const page = await browser.newPage();
+    await page.open(`${server.url}/page/`);
+    assert.strictEqual(await errorSentence(page), Sentences.noVectors);
+  },
+
   async error_from_file(browser) {
     const page = await browser.newPage();
     await page.open(`file://${pageDir}/index.html`);
@@ -289,6 +299,7 @@ const cases = {
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
   error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
 };
 
 async function main() {
