@@ -38,6 +38,15 @@ function startPlatterun(createModule, hooks = {}) {
   const RectCountShift = 8;
   // The key bits the module reads: Space, Left, Right, Up, Down.
   const KeyBits = { Space: 1, ArrowLeft: 2, ArrowRight: 4, ArrowUp: 8, ArrowDown: 16 };
+  // With NumLock off the keypad's 4, 6, 8 and 2 are arrows too, as on the desktop: the browser
+  // names the key by its place on the keypad and by the arrow it means.
+  const KeypadArrows = new Set(['Numpad4', 'Numpad6', 'Numpad8', 'Numpad2']);
+  function keyBit(event) {
+    if (KeypadArrows.has(event.code)) {
+      return event.key.startsWith('Arrow') ? KeyBits[event.key] : undefined;
+    }
+    return KeyBits[event.code];
+  }
   // The standard gamepad layout: A and Start act as Space; the d-pad's buttons and the left
   // stick are the arrows, the stick leaning from -1 to 1 and read as the desktop reads it.
   const PadSpaceButtons = [0, 9];
@@ -120,12 +129,14 @@ function startPlatterun(createModule, hooks = {}) {
                                 FieldSize, FieldSize);
     const damage = new Int32Array(module.HEAPU8.buffer, module._pr_damage());
 
-    // Keys held by their code; a page that loses the focus lets go of them all at once, which
-    // is the browser's doing, not the player's, so no Space release reaches the game.
-    const held = new Set();
+    // The bits of the keys held, by their code; a page that loses the focus lets go of them all
+    // at once, which is the browser's doing, not the player's, so no Space release reaches the
+    // game.
+    const held = new Map();
     window.addEventListener('keydown', event => {
-      if (event.code in KeyBits) {
-        held.add(event.code);
+      const bit = keyBit(event);
+      if (bit !== undefined) {
+        held.set(event.code, bit);
         event.preventDefault();
       } else if (event.code === FullScreenKey && !event.repeat && !event.ctrlKey &&
                  !event.altKey && !event.metaKey) {
@@ -134,7 +145,7 @@ function startPlatterun(createModule, hooks = {}) {
       }
     });
     window.addEventListener('keyup', event => {
-      if (event.code in KeyBits) {
+      if (keyBit(event) !== undefined || held.has(event.code)) {
         event.preventDefault();
         if (held.delete(event.code) && event.code === 'Space' && document.hasFocus()) {
           module._pr_space_up();
@@ -178,8 +189,8 @@ function startPlatterun(createModule, hooks = {}) {
 
     function keyboardKeys() {
       let keys = 0;
-      for (const code of held) {
-        keys |= KeyBits[code];
+      for (const bit of held.values()) {
+        keys |= bit;
       }
       return keys;
     }

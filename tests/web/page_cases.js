@@ -121,20 +121,21 @@ const cases = {
     await page.key('keyUp', 'Space');
   },
 
-  // An arrow held moves the waiter 3 pixels every tick until he reaches the wall.
+  // An arrow held moves the waiter 3 pixels every tick until he reaches the wall; so do the
+  // keypad's arrows with NumLock off, as on the desktop.
   async arrow_moves(browser, server) {
     const page = await started(browser, `${server.url}/test-page/?seed=${Seed}`);
     await page.key('keyDown', 'Space');
     await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
     await page.key('keyUp', 'Space');
-    for (const [code, axis, sign] of [['ArrowLeft', 'x', -1], ['ArrowDown', 'y', 1]]) {
+    for (const [code, axis, sign] of [['ArrowLeft', 'x', -1], ['ArrowDown', 'y', 1],
+                                      ['Numpad6', 'x', 1], ['Numpad8', 'y', -1]]) {
+      const start = await page.evaluate(`platterunTest.${axis}`);
       await page.key('keyDown', code);
       const read = `({ ticks: platterunTest.ticks, at: platterunTest.${axis} })`;
       // Once the key is seen, every further tick takes one more step.
       const from = await page.waitFor(`(() => { const s = ${read};
-        return s.at !== ${axis === 'x' ? 'platterunTest.startX' : 'platterunTest.startY'} && s;
-      })()`.replace('platterunTest.startX', '224').replace('platterunTest.startY', '224'),
-                                      `the waiter moving ${code}`);
+        return s.at !== ${start} && s; })()`, `the waiter moving ${code}`);
       const to = await page.waitFor(`(() => { const s = ${read};
         return s.ticks >= ${from.ticks + 20} && s; })()`, '20 more ticks');
       await page.key('keyUp', code);
