@@ -16,20 +16,21 @@ shows_fitted_title() {
         wait "$GAME_PID"
         fail "the game ended with exit code $? at $width x $height"
     fi
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Width: $width\$" || return 1
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Height: $height\$" || return 1
-    shot "$WORK/sized.ppm" 2>/dev/null || return 1
+    [ "$(xwininfo -id "$WINDOW" 2>/dev/null | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
+        paste -sd x)" = "${width}x$height" ] || return 1
+    # One capture, cropped as it is developed: a busy machine pays for every program run here.
+    xwd -id "$WINDOW" -silent >"$WORK/sized.xwd" 2>/dev/null || return 1
     # Halves rounded down: a margin of -1 is a field one pixel larger than the window.
     local left=$(( (width - 480 - (width < 480)) / 2 )) top=$(( (height - 480 - (height < 480)) / 2 ))
     if [ "$left" -ge 0 ] && [ "$top" -ge 0 ]; then
-        convert "$WORK/sized.ppm" -crop "480x480+$left+$top" +repage -depth 8 \
+        convert "xwd:$WORK/sized.xwd" -crop "480x480+$left+$top" +repage -strip -depth 8 \
             "ppm:$WORK/field.ppm" && "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
     else
         local x=$(( left < 0 ? 0 : left )) y=$(( top < 0 ? 0 : top ))
         local across=$(( (left + 480 > width ? width : left + 480) - x ))
         local down=$(( (top + 480 > height ? height : top + 480) - y ))
-        [ "$(convert "$WORK/sized.ppm" -crop "${across}x${down}+$x+$y" +repage -format '%[max]' \
-            info:)" = 0 ]
+        [ "$(convert "xwd:$WORK/sized.xwd" -crop "${across}x${down}+$x+$y" +repage \
+            -format '%[max]' info:)" = 0 ]
     fi
 }
 
