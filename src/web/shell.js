@@ -13,6 +13,7 @@ const PlatterunErrors = {
     'current Firefox, Chromium or Safari, or another computer.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
+  fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
 // The smallest module that uses what the game's module is built with beyond WebAssembly's
@@ -112,15 +113,18 @@ function startPlatterun(createModule, hooks = {}) {
   }
 
   let failed = false;
+  let running = false;
   createModule({
+    // Before the game runs, a module that stops is one that did not load; after, a fault.
     onAbort: () => {
       failed = true;
-      fail(PlatterunErrors.noModule);
+      fail(running ? PlatterunErrors.fault : PlatterunErrors.noModule);
     },
   }).then(module => {
     if (failed) {
       return;
     }
+    running = true;
     const seed = hooks.seed || crypto.getRandomValues(new Uint32Array(2));
     module._pr_start(seed[0], seed[1], Math.floor(performance.now()) >>> 0);
     const context = canvas.getContext('2d', { alpha: false });
@@ -225,9 +229,19 @@ function startPlatterun(createModule, hooks = {}) {
       }
     }
 
+    // A frame that fails (an abort, or a trap of the module) stops the loop with its sentence.
     function frame(time) {
+      if (failed) {
+        return;
+      }
       requestAnimationFrame(frame);
-      step(time);
+      try {
+        step(time);
+      } catch (error) {
+        failed = true;
+        fail(PlatterunErrors.fault);
+        throw error;
+      }
     }
 
     fit();
