@@ -31,6 +31,8 @@ const Sentences = {
     'Firefox, Chromium or Safari.',
   noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
     'current Firefox, Chromium or Safari, or another computer.',
+  noShell: 'Platterun could not load its page script (shell.js): the host must serve all its ' +
+    'files.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
@@ -308,6 +310,13 @@ const cases = {
     assert.strictEqual(await errorSentence(page), Sentences.noModule);
   },
 
+  // A host that was given all the files but shell.js.
+  async error_missing_shell(browser, server) {
+    const page = await browser.newPage();
+    await page.open(`${server.url}/page/`);
+    assert.strictEqual(await errorSentence(page), Sentences.noShell);
+  },
+
   async error_missing_wasm(browser, server) {
     const page = await browser.newPage();
     await page.open(`${server.url}/page/`);
@@ -318,6 +327,7 @@ const cases = {
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
   error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_missing_shell: { refused: ['shell.js'] },
   error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
 };
 
