@@ -1,10 +1,13 @@
 // Start-up and shutdown of the game: command line, environment, font, SDL and the window.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
@@ -51,6 +54,17 @@ int Play(std::optional<std::int32_t> scaleOption) {
     return EXIT_SUCCESS;
 }
 
+// Prints an answer to --help or --version; a stdout that cannot take it (a full disk, a closed
+// descriptor) is a failure that says so, never an answer lost with a success.
+int Answer(const std::string& text) {
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << AppName << ": write error: " << std::strerror(errno) << '\n';
+        return ExitFailure;
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,11 +72,9 @@ int main(int argc, char** argv) {
     const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
     switch (commandLine.Command) {
     case TCommand::Help:
-        std::cout << HelpText();
-        return EXIT_SUCCESS;
+        return Answer(HelpText());
     case TCommand::Version:
-        std::cout << VersionText();
-        return EXIT_SUCCESS;
+        return Answer(VersionText());
     case TCommand::Misuse:
         std::cerr << MisuseText(commandLine.Error);
         return ExitMisuse;

@@ -534,6 +534,16 @@ case_command_line() {
     "$PLATTERUN" --version >"$WORK/out" || fail "--version failed"
     head -n 1 "$WORK/out" | grep -Eqx 'platterun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version: $(cat "$WORK/out")"
     grep -q '^Copyright (C) ' "$WORK/out" || fail "--version names no copyright"
+    # An answer that cannot be written is a failure, in one line, never an exit with 0.
+    local option
+    for option in --help --version; do
+        code=0
+        "$PLATTERUN" "$option" >/dev/full 2>"$WORK/err" || code=$?
+        [ "$code" -eq 1 ] || fail "$option to a full disk: exit code $code"
+        [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^platterun: write error: ' "$WORK/err" ||
+            fail "$option to a full disk: $(cat "$WORK/err")"
+    done
+    code=0
     "$PLATTERUN" --bogus 2>"$WORK/err" >"$WORK/out" || code=$?
     [ "$code" -eq 2 ] || fail "unknown option exit code $code"
     [ ! -s "$WORK/out" ] || fail "unknown option wrote to stdout: $(cat "$WORK/out")"
