@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/wide_rects.hpp"
+#include "app/present/wide_rects.hpp"
 #include "game/random.hpp"
 
 namespace platterun {

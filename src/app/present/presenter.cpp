@@ -1,12 +1,11 @@
-#include "app/presenter.hpp"
+#include "app/present/presenter.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/score_label.hpp"
-#include "app/shm_target.hpp"
-#include "app/surface_target.hpp"
-#include "app/wide_rects.hpp"
+#include "app/present/surface_target.hpp"
+#include "app/present/wide_rects.hpp"
+#include "common/score_label.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -54,8 +53,9 @@ SDL_Rect ToSdl(const TRect& r) {
 
 } // namespace
 
-TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
-    : Window(window), Face(face), Target(OpenShmTarget(window)), Shared(Target != nullptr),
+TPresenter::TPresenter(SDL_Window* window, TTextFace& face,
+                       std::unique_ptr<TScreenTarget> preferred)
+    : Window(window), Face(face), Target(std::move(preferred)), Preferred(Target != nullptr),
       FrameRaster(FieldSize, FieldSize), Label(1, 1), LabelCanvas(Label, face) {
     if (!Target) {
         Target = std::make_unique<TSurfaceTarget>(window);
@@ -64,11 +64,12 @@ TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     Joined.reserve(MaxDamageRects);
 }
 
-// The buffer to draw in; shared memory that stops working gives way to SDL's surface for good.
+// The buffer to draw in; a preferred target that stops working gives way to SDL's surface for
+// good.
 const TScreenBuffer* TPresenter::Begin() {
     const TScreenBuffer* screen = Target->Begin();
-    if (screen == nullptr && Shared) {
-        Shared = false;
+    if (screen == nullptr && Preferred) {
+        Preferred = false;
         // The new buffer's generation counts on its own; its pixels are undefined all the same.
         Stale = true;
         Target = std::make_unique<TSurfaceTarget>(Window);

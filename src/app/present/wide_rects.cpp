@@ -1,4 +1,4 @@
-#include "app/wide_rects.hpp"
+#include "app/present/wide_rects.hpp"
 
 #include <algorithm>
 
