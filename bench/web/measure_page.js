@@ -1,6 +1,7 @@
 // Measures the page in Debian's headless Chromium (no GPU), side by side with the desktop's
 // build of the same rules and composer:
-//   node measure_page.js PAGE_DIR TEST_PAGE_DIR [SECONDS]
+//   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR [SECONDS]
+// - the tick benchmark (page_bench.cpp) in the browser's engine: a tick and its compose;
 // - the page's work per tick at 100 and 1,000 plates, in the page itself: the module's frame
 //   alone (tick, compose, pixels into canvas order) and the whole step (also putImageData of
 //   every changed rectangle), each the mean over 2,000 ticks of a game that plays on;
@@ -14,8 +15,8 @@ const path = require('path');
 const { Browser } = require('../../tests/web/cdp.js');
 const { serve } = require('../../tests/web/server.js');
 
-const [pageDir, testPageDir] = process.argv.slice(2, 4);
-const seconds = Number(process.argv[4] || 10);
+const [pageDir, testPageDir, benchDir] = process.argv.slice(2, 5);
+const seconds = Number(process.argv[5] || 10);
 const ClockTicks = 100; // USER_HZ of /proc/PID/stat
 const Playing = 1, GameOver = 2;
 
@@ -44,6 +45,24 @@ function groupCpu(group) {
     }
   }
   return ticks / ClockTicks;
+}
+
+async function benchmark(server) {
+  const browser = Browser.launch();
+  try {
+    const page = await browser.newPage();
+    const lines = [];
+    browser.listeners.add(message => {
+      if (message.method === 'Runtime.consoleAPICalled') {
+        lines.push(message.params.args.map(a => a.value).join(' '));
+      }
+    });
+    await page.open(`${server.url}/bench.html`);
+    await page.waitFor('window.benchDone === true', 'the benchmark');
+    return lines.filter(line => line.includes('plates'));
+  } finally {
+    await browser.close();
+  }
 }
 
 async function perTick(server, plates) {
@@ -98,12 +117,15 @@ async function stillCpu(server, what) {
     }
     // A second to settle, then the measurement.
     await new Promise(resolve => setTimeout(resolve, 1000));
+    const ticks = what === 'game-over' ? 'platterunTest.ticks' : '0';
+    const ticksBefore = await page.evaluate(ticks);
     const before = groupCpu(browser.proc.pid);
     const start = process.hrtime.bigint();
     await new Promise(resolve => setTimeout(resolve, seconds * 1000));
     const used = groupCpu(browser.proc.pid) - before;
     const wall = Number(process.hrtime.bigint() - start) / 1e9;
-    return 100 * used / wall;
+    const rate = ((await page.evaluate(ticks)) - ticksBefore) / wall;
+    return { cpu: 100 * used / wall, rate };
   } finally {
     await browser.close();
   }
@@ -114,8 +136,16 @@ async function main() {
   fs.symlinkSync(path.resolve(pageDir), path.join(root, 'page'));
   fs.symlinkSync(path.resolve(testPageDir), path.join(root, 'test-page'));
   fs.writeFileSync(path.join(root, 'empty.html'), emptyPage);
+  fs.symlinkSync(path.resolve(benchDir), path.join(root, 'bench'));
+  fs.writeFileSync(path.join(root, 'bench.html'), `<!DOCTYPE html><html><body><script>
+    var Module = { onExit: () => { window.benchDone = true; },
+                   postRun: () => { window.benchDone = true; } };
+    </script><script src="/bench/page_bench_web.js"></script></body></html>`);
   const server = await serve(root);
   console.log(`${new Date().toISOString()}, load average ${os.loadavg().map(l => l.toFixed(1)).join(' ')}`);
+  for (const line of await benchmark(server)) {
+    console.log(`in the browser's engine, ${line}`);
+  }
   for (const plates of [100, 1000]) {
     const { module, whole } = await perTick(server, plates);
     console.log(`${plates} plates: module frame ${module.toFixed(1)} us, whole step ` +
@@ -123,7 +153,9 @@ async function main() {
   }
   for (let round = 0; round < 2; ++round) {
     for (const what of ['empty', 'title', 'empty', 'game-over']) {
-      console.log(`${what}: ${(await stillCpu(server, what)).toFixed(2)}% of a core`);
+      const { cpu, rate } = await stillCpu(server, what);
+      console.log(`${what}: ${cpu.toFixed(2)}% of a core` +
+                  (rate ? `, ${rate.toFixed(2)} ticks a second` : ''));
     }
   }
   console.log(`load average ${os.loadavg().map(l => l.toFixed(1)).join(' ')}`);

@@ -1,5 +1,6 @@
 #include "app/environment.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,33 @@ std::string CannotOpenDisplay(const TGetEnv& getEnv) {
         message += ' ' + Quoted(wayland);
     }
     return message;
+}
+
+int NamedScreen(std::string_view display) {
+    const auto colon = display.rfind(':');
+    if (colon == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view rest = display.substr(colon + 1);
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return 0;
+    }
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view screen = rest.substr(dot + 1);
+    if (!digits(rest.substr(0, dot)) || !digits(screen)) {
+        return 0;
+    }
+    int number = 0;
+    std::from_chars(screen.data(), screen.data() + screen.size(), number);
+    return number;
+}
+
+bool SdlNeedsOneScreen(const TGetEnv& getEnv) {
+    const char* display = getEnv("DISPLAY");
+    return IsSet(display) && NamedScreen(display) != 0;
 }
 
 void SetWindowClassDefaults(std::string_view appId) {

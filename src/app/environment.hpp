@@ -22,6 +22,16 @@ std::string DesktopDrivers(const TGetEnv& getEnv);
 // "cannot open the display ..." naming the displays the environment names.
 std::string CannotOpenDisplay(const TGetEnv& getEnv);
 
+// The X screen an X display name asks for, as Xlib reads it ("host:0.1" is screen 1); 0 where
+// the name gives none or is no display name at all.
+int NamedScreen(std::string_view display);
+
+// SDL's X11 driver lists the outputs of every screen and makes a window on the screen of the
+// first output its centre lies on: on a screen other than the first, where each screen starts at
+// 0, 0, that is always the first screen's. Without RandR it lists the named screen alone, as one
+// output; only then does the game ask SDL for that.
+bool SdlNeedsOneScreen(const TGetEnv& getEnv);
+
 // The window class (X11 WM_CLASS, Wayland app id) is the application id unless the user set one.
 void SetWindowClassDefaults(std::string_view appId);
 

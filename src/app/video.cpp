@@ -28,6 +28,10 @@ TVideo::TVideo() {
     if (!drivers.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     }
+    // The window opens on the screen DISPLAY names, where the visual is chosen too.
+    if (SdlNeedsOneScreen(GetEnv)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_XRANDR, "0", SDL_HINT_DEFAULT);
+    }
     // The game catches SIGTERM and SIGINT itself, from before SDL starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A windowed game should let the desktop composite it and blank the screen when idle.

@@ -124,11 +124,18 @@ function startPlatterun(createModule, hooks = {}) {
     window.addEventListener('blur', letGo);
     document.addEventListener('visibilitychange', letGo);
 
-    // Each pad's Space buttons at the last frame, so that letting go of one is a release.
+    // Each pad's Space buttons at the last frame, so that letting go of one is a release. The
+    // pads are read only once the browser has shown one: reading them makes the browser poll its
+    // devices all the time, which costs a still screen more than the game does.
     const padSpace = new Map();
+    let padShown = false;
+    window.addEventListener('gamepadconnected', () => { padShown = true; });
     function padKeys(focused) {
+      if (!padShown) {
+        return 0;
+      }
       let keys = 0;
-      for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      for (const pad of navigator.getGamepads()) {
         if (!pad || pad.mapping !== 'standard') {
           continue;
         }

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/environment.hpp"
 
@@ -67,6 +68,43 @@ TEST(Environment, SessionBusIsStartedOnlyWhenNoneIsNamedOrRunning) {
         const auto exists = [&c](const std::string& path) { return c.Files.count(path) != 0; };
         EXPECT_EQ(SessionBusWouldBeStarted(From(c.Variables), exists), c.Started)
             << c.Variables.size() << " variables, " << c.Files.size() << " files";
+    }
+}
+
+TEST(Environment, TheScreenADisplayNameAsksFor) {
+    const std::pair<const char*, int> cases[] = {
+        {":0", 0},
+        {":0.0", 0},
+        {":0.1", 1},
+        {":12.3", 3},
+        {"unix:5.1", 1},
+        {"localhost:10.2", 2},
+        {"host:0", 0},
+        {"[::1]:0.1", 1},
+        {"tcp/host:1.4", 4},
+        {":1.", 0},
+        {":.1", 0},
+        {":0.x", 0},
+        {":0.1x", 0},
+        {"garbage", 0},
+        {"", 0},
+        {"host.example:0", 0},
+    };
+    for (const auto& [display, screen] : cases) {
+        EXPECT_EQ(NamedScreen(display), screen) << display;
+    }
+}
+
+TEST(Environment, SdlIsAskedForOneScreenOnlyOffTheFirst) {
+    const std::pair<TVariables, bool> cases[] = {
+        {{{"DISPLAY", ":0.1"}}, true},
+        {{{"DISPLAY", ":0"}}, false},
+        {{{"DISPLAY", ":0.0"}}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {{}, false},
+    };
+    for (const auto& [variables, one] : cases) {
+        EXPECT_EQ(SdlNeedsOneScreen(From(variables)), one);
     }
 }
 

@@ -201,7 +201,12 @@ const cases = {
       navigator.getGamepads = () => [window.testPad, null, null, null];` });
     await page.open(`${server.url}/test-page/?seed=${Seed}`);
     await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    // Nothing is read before the browser says a pad is there.
     await page.evaluate('testPad.buttons[0].pressed = true');
+    const ticks = await page.evaluate('platterunTest.ticks');
+    await page.waitFor(`platterunTest.ticks >= ${ticks + 5}`, 'five ticks');
+    assert.strictEqual(await page.evaluate('platterunTest.state'), Title);
+    await page.evaluate(`window.dispatchEvent(new Event('gamepadconnected'))`);
     await page.waitFor(`platterunTest.state === ${Playing}`, 'a game started with A');
     await page.evaluate('testPad.buttons[0].pressed = false');
     // A lean short of the dead zone moves nothing; past it, 3 pixels a tick.

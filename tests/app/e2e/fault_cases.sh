@@ -27,20 +27,21 @@ shows_fitted_title() {
         wait "$GAME_PID"
         fail "the game ended with exit code $? at $width x $height"
     fi
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Width: $width\$" || return 1
-    xwininfo -id "$WINDOW" 2>/dev/null | grep -q "Height: $height\$" || return 1
-    shot "$WORK/sized.ppm" 2>/dev/null || return 1
+    [ "$(xwininfo -id "$WINDOW" 2>/dev/null | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
+        paste -sd x)" = "${width}x$height" ] || return 1
+    # One capture, cropped as it is developed: a busy machine pays for every program run here.
+    xwd -id "$WINDOW" -silent >"$WORK/sized.xwd" 2>/dev/null || return 1
     # Halves rounded down: a margin of -1 is a field one pixel larger than the window.
     local left=$(( (width - 480 - (width < 480)) / 2 )) top=$(( (height - 480 - (height < 480)) / 2 ))
     if [ "$left" -ge 0 ] && [ "$top" -ge 0 ]; then
-        convert "$WORK/sized.ppm" -crop "480x480+$left+$top" +repage -depth 8 \
+        convert "xwd:$WORK/sized.xwd" -crop "480x480+$left+$top" +repage -strip -depth 8 \
             "ppm:$WORK/field.ppm" && "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
     else
         local x=$(( left < 0 ? 0 : left )) y=$(( top < 0 ? 0 : top ))
         local across=$(( (left + 480 > width ? width : left + 480) - x ))
         local down=$(( (top + 480 > height ? height : top + 480) - y ))
-        [ "$(convert "$WORK/sized.ppm" -crop "${across}x${down}+$x+$y" +repage -format '%[max]' \
-            info:)" = 0 ]
+        [ "$(convert "xwd:$WORK/sized.xwd" -crop "${across}x${down}+$x+$y" +repage \
+            -format '%[max]' info:)" = 0 ]
     fi
 }
 
@@ -263,6 +264,74 @@ case_startup_death() {
         [ "$EXIT_CODE" -eq 1 ] || fail "write $write failed: exit code $EXIT_CODE: $(cat "$WORK/game.err")"
         said_one_line '(lost the connection to the display|cannot open the display .*)' ||
             fail "write $write failed: said: $(cat "$WORK/game.err")"
+    done
+}
+
+# Whether the window $1 is a child of the root of screen $2 of the display $3.
+on_screen() {
+    DISPLAY="$3.$2" xwininfo -root -children 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
+
+# DISPLAY names the second screen of a server: the window opens there, shows the title screen
+# and closes cleanly, whatever the depths of the two screens (a screen of depth 30 is drawn in
+# through its 24-bit visual).
+case_second_screen() {
+    local depths first second
+    for depths in 24/24 24/30 30/24; do
+        first=${depths%/*}
+        second=${depths#*/}
+        start_x 1024x768 "$first" -screen 1 800x600x"$second"
+        local server=$DISPLAY
+        export DISPLAY="$server.1"
+        start_game
+        on_screen "$WINDOW" 1 "$server" ||
+            fail "depths $depths: the window is not on screen 1 ($(cat "$WORK/game.err"))"
+        on_screen "$WINDOW" 0 "$server" && fail "depths $depths: the window is on screen 0"
+        poll shows_fitted_title 480 480 || fail "depths $depths: no title screen on screen 1"
+        "$X_CLOSE" "$WINDOW"
+        wait_game "close on screen 1, depths $depths"
+        [ "$EXIT_CODE" -eq 0 ] || fail "depths $depths: exit code $EXIT_CODE"
+        [ -s "$WORK/game.err" ] && fail "depths $depths: $(cat "$WORK/game.err")"
+        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+}
+
+WESTON_PID=""
+trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
+
+# The X display weston's Xwayland serves, once weston says it listens.
+xwayland_display() {
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n 1
+}
+
+xwayland_ready() { [ -n "$(xwayland_display)" ]; }
+
+# The game on Xwayland, and weston ends normally (SIGTERM) under it, taking Xwayland with it:
+# the game says in its own one line that the display or the window is gone, and exits 1.
+case_xwayland_gone() {
+    start_x
+    local server=$DISPLAY round xwayland
+    for round in 1 2 3; do
+        DISPLAY=$server weston --backend=x11-backend.so --use-pixman --width=480 --height=480 \
+            --shell=kiosk-shell.so --socket=platterun-fault --idle-time=0 --no-config --xwayland \
+            >"$WORK/weston.log" 2>&1 &
+        WESTON_PID=$!
+        poll xwayland_ready || fail "round $round: no Xwayland: $(cat "$WORK/weston.log")"
+        xwayland=$(xwayland_display)
+        export DISPLAY=$xwayland
+        env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
+        GAME_PID=$!
+        WINDOW=$(window_of "$GAME_PID") || exit 1
+        wait_caption 'Platterun'
+        kill "$WESTON_PID"
+        wait "$WESTON_PID" 2>/dev/null
+        WESTON_PID=""
+        wait_game "weston ended, round $round"
+        [ "$EXIT_CODE" -eq 1 ] || fail "weston ended, round $round: exit code $EXIT_CODE"
+        said_one_line '(lost the connection to the display|the window is gone: .*)' ||
+            fail "weston ended, round $round: $(cat "$WORK/game.err")"
+        export DISPLAY=$server
     done
 }
 
