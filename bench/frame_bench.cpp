@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "bench_errors.hpp"
 #include "render/art_set.hpp"
 #include "render/frame_composer.hpp"
 #include "render/sprite_sheet.hpp"
@@ -144,7 +145,7 @@ void BM_SdlBlitCompose(benchmark::State& state) {
     ComposeFrame(game, Art().Art, canvas);
     sdl.Compose(game);
     if (!sdl.Equals(frame)) {
-        state.SkipWithError("SDL's frame differs from the game's");
+        StopWithError(state, "SDL's frame differs from the game's");
         return;
     }
     for (auto _ : state) {

@@ -35,6 +35,11 @@ std::uint64_t TimeOfDaySeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Test builds play the game that PLATTERUN_SEED names, where it names one.
+std::uint64_t GameSeed() {
+    return FixedSeed().value_or(TimeOfDaySeed());
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
@@ -55,7 +60,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-    const std::uint64_t seed = TimeOfDaySeed();
+    const std::uint64_t seed = GameSeed();
     Random.emplace(seed);
     Watch->Seeded(seed);
     Game.GameState = gsTitle;

@@ -47,8 +47,11 @@ void TInputLog::Finish(std::uint64_t ticks) {
     }
 }
 
+// Each line goes out whole and at once: a test follows the game through its record, tick by
+// tick, while the game runs.
 void TInputLog::Put() {
     File.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+    File.flush();
 }
 
 } // namespace platterun

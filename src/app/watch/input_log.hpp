@@ -1,5 +1,6 @@
 // Test and measurement builds write the game's seed and the input of every tick to a file, so
 // that a game played in the real window can be replayed exactly; players' builds write nothing.
+// Every line is on disk as soon as its tick is played.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Test and measurement builds (-DPLATTERUN_RECORD=ON or -DPLATTERUN_MEASURE=ON): the game's
-// record goes to the file PLATTERUN_RECORD names. Measurement builds also time the loop and may
-// crowd the floor and play on through hits, as PLATTERUN_MEASURE_PLATES and
-// PLATTERUN_MEASURE_PLAY_ON say.
+// record goes to the file PLATTERUN_RECORD names, and PLATTERUN_SEED fixes the seed. Measurement
+// builds also time the loop and may crowd the floor and play on through hits, as
+// PLATTERUN_MEASURE_PLATES and PLATTERUN_MEASURE_PLAY_ON say.
 #include "app/watch/loop_watch.hpp"
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/watch/fixed_seed.hpp"
 #include "app/watch/input_log.hpp"
 #include "app/watch/loop_stats.hpp"
 #include "game/rules.hpp"
@@ -124,6 +125,14 @@ class TBuildWatch final : public TLoopWatch {
 
 std::unique_ptr<TLoopWatch> WatchLoop() {
     return std::make_unique<TBuildWatch>();
+}
+
+std::optional<std::uint64_t> FixedSeed() {
+    TSeedSetting setting = ParseSeed(std::getenv(SeedVariable));
+    if (!setting.Error.empty()) {
+        throw std::runtime_error(setting.Error);
+    }
+    return setting.Seed;
 }
 
 } // namespace platterun

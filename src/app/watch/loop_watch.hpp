@@ -1,5 +1,6 @@
 // What test and measurement builds hook into the window's loop: the record of the seed and of
-// every tick's input, written where PLATTERUN_RECORD says; the loop's timings; a crowded start
+// every tick's input, written where PLATTERUN_RECORD says; the seed PLATTERUN_SEED fixes; the
+// loop's timings; a crowded start
 // and playing on through hits. This base hooks in nothing, and a players' build gets only it
 // (no_loop_watch.cpp): none of that code is in the players' program.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "game/input.hpp"
@@ -44,5 +46,10 @@ class TLoopWatch {
 // What this build hooks in, as its environment asks. Throws with the reason when that cannot
 // be done.
 std::unique_ptr<TLoopWatch> WatchLoop();
+
+// The seed that PLATTERUN_SEED fixes in a test build, so that a test plays a known game; the
+// time of day seeds the game otherwise, and always in a players' build. Throws when the variable
+// holds no seed.
+std::optional<std::uint64_t> FixedSeed();
 
 } // namespace platterun

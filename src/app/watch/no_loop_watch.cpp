@@ -7,4 +7,8 @@ std::unique_ptr<TLoopWatch> WatchLoop() {
     return std::make_unique<TLoopWatch>();
 }
 
+std::optional<std::uint64_t> FixedSeed() {
+    return std::nullopt;
+}
+
 } // namespace platterun

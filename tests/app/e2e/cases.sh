@@ -24,98 +24,73 @@ case_title_screen() {
     start_x
     start_game
     wait_caption 'Platterun'
-    sleep 0.2
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen"
+    wait_frame title
 }
 
-start_round() {
-    young_shot "$WORK/start.ppm" "$UNSEEN_MS" || return
-    develop "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game"
-}
-
-# Plates start out of sight and stand still for their first ticks: only the waiter shows.
+# Plates start out of sight and stand still for their first ticks: only the waiter shows. The
+# calm game shows no plate for 2 s, which bounds the wait.
 case_start() {
     start_x
     start_game
     start_playing
-    young_rounds start_round
-    [ -n "${SHOTS:-}" ] && cp "$WORK/start.ppm" "$SHOTS/start.ppm"
+    wait_frame start 2
+    [ -n "${SHOTS:-}" ] && cp "$WORK/frame.ppm" "$SHOTS/start.ppm"
     return 0
 }
 
-# The waiter walks 3 px a step, right and then up, in the middle rows where no plate comes early.
-arrows_round() {
-    local x y x2 y2
-    hold Right 0.3
-    young_shot "$WORK/right.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
-    hold Up 0.2
-    young_shot "$WORK/up.ppm" "$NEAR_MIDDLE_SAFE_MS" || return
-    develop "$WORK/right.ppm" "$WORK/up.ppm"
-    read -r x y <<<"$(player_in "$WORK/right.ppm")"
-    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
-    [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] || fail "Right moved the waiter to $x"
-    read -r x2 y2 <<<"$(player_in "$WORK/up.ppm")"
-    [ "$x2" -eq "$x" ] && [ "$y2" -lt 224 ] && [ $(( (224 - y2) % 3 )) -eq 0 ] ||
-        fail "Up moved the waiter from $x $y to $x2 $y2"
-}
-
-# Held longer than the walk to the wall takes, Right leaves the waiter at the wall. A busy machine
-# may drop ticks: a waiter still on his way proves nothing either way.
-edge_round() {
-    local x y
-    hold Right 2.0
-    young_shot "$WORK/edge.ppm" "$MIDDLE_ROW_SAFE_MS" || return
-    develop "$WORK/edge.ppm"
-    read -r x y <<<"$(player_in "$WORK/edge.ppm")"
-    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
-    [ "$x" -lt 448 ] && [ $(( (x - 224) % 3 )) -eq 0 ] && return "$TOO_LATE"
-    [ "$x" -eq 448 ] || fail "the waiter did not stop at the right edge: $x"
-}
-
+# The waiter walks 3 px a step, right and then up, in the middle rows where the calm game sends
+# no plate: exactly as many steps as the game read the arrow held in its record.
 case_arrows() {
     start_x
     start_game
     start_playing
-    young_rounds arrows_round
-    kill -KILL "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null
+    local x
+    walk Right 'x > 224'
+    [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
+    [ "$X" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+        fail "the waiter is at $X after $(ticks_held R) ticks of Right"
+    x=$X
+    walk Up 'y < 224'
+    [ "$X" -eq "$x" ] && [ "$Y" -eq $(( 224 - 3 * $(ticks_held U) )) ] ||
+        fail "Up moved the waiter from $x 224 to $X $Y in $(ticks_held U) ticks"
+
+    # Held longer than the walk to the wall takes, Right leaves the waiter at the wall.
+    stop GAME_PID KILL
     start_game
     start_playing
-    young_rounds edge_round
+    walk Right 'x == 448'
+    [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
+    [ "$(ticks_held R)" -gt $(( (448 - 224) / 3 )) ] ||
+        fail "the waiter reached the wall in $(ticks_held R) ticks of Right"
 }
 
-# Stand still until a plate hits; the frozen scene repaints after an unmap; Space back to title.
+# Stand still until a plate hits; the frozen scene repaints after an unmap; Space held does
+# nothing, and its release goes back to the title screen.
 case_game_over() {
     start_x
-    start_game
+    PLATTERUN_SEED=$EARLY_HIT_SEED start_game
     start_playing
     wait_game_over
+    cp "$WORK/frame.ppm" "$WORK/before.ppm"
+    [ -n "${SHOTS:-}" ] && cp "$WORK/before.ppm" "$SHOTS/game-over.ppm"
     local final
     final=$(caption)
     grep -Eqx 'Platterun:[0-9]+' <<<"$final" || fail "game-over caption '$final'"
-    sleep 0.2
-    shot "$WORK/before.ppm"
-    [ -n "${SHOTS:-}" ] && cp "$WORK/before.ppm" "$SHOTS/game-over.ppm"
     xdotool windowunmap --sync "$WINDOW"
-    sleep 0.3
     xdotool windowmap --sync "$WINDOW"
     focus "$WINDOW"
-    sleep 0.3
-    shot "$WORK/after.ppm"
-    cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the re-mapped window shows another frame"
+    poll 10 "the game-over frame again after the window was mapped again" shows_frame "$WORK/before.ppm"
     [ "$(caption)" = "$final" ] || fail "the caption changed on the game-over screen"
 
-    # Holding Space does nothing; releasing it returns to the title screen.
+    # Holding Space does nothing, however many ticks read it held.
+    mark_record
     press space
-    sleep 0.3
+    wait_record '^[0-9]+ S' "a tick with Space held on the game-over screen"
     [ "$(caption)" = "$final" ] || fail "Space down left the game-over screen"
+    shows_frame "$WORK/before.ppm" || fail "Space down changed the game-over frame"
     release space
     wait_caption 'Platterun'
-    sleep 0.2
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title after a game"
+    wait_frame title
 
     # A whole session ends cleanly; under the sanitizers a leak report would fail it here.
     "$X_CLOSE" "$WINDOW"
@@ -123,6 +98,12 @@ case_game_over() {
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a whole session"
     [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
     return 0
+}
+
+# True when the window shows exactly the frame $1.
+shows_frame() {
+    shot "$WORK/now.ppm"
+    cmp -s "$1" "$WORK/now.ppm"
 }
 
 # A game played in the window is recorded; its replay ends with the caption and the frozen frame
@@ -137,11 +118,10 @@ case_replay() {
     export PLATTERUN_RECORD="$WORK/game.replay"
     start_game
     start_playing
-    hold Left 0.3
-    hold Down 0.2
-    wait_game_over
-    sleep 0.2
-    shot "$WORK/over.ppm"
+    walk Left 'x < 224'
+    walk Down 'y > 224'
+    wait_game_over 150
+    cp "$WORK/frame.ppm" "$WORK/over.ppm"
     local final
     final=$(caption)
     "$X_CLOSE" "$WINDOW"
@@ -179,7 +159,10 @@ case_close() {
             wait_caption 'Platterun'
             if [ $(( round % 2 )) -eq 0 ]; then
                 start_playing
-                sleep 0.$(( round * 7 % 10 ))
+                if [ $(( round % 4 )) -eq 0 ]; then
+                    mark_record
+                    wait_tick_without_keys "a while into the game"
+                fi
             fi
             case $how in
                 close) "$X_CLOSE" "$WINDOW" ;;
@@ -201,31 +184,32 @@ case_fullscreen() {
     start_game
     wait_caption 'Platterun'
     local before
-    before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
+    before=$(geometry)
     tap F11
-    wait_width 1920
+    wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
     xwininfo -id "$WINDOW" | grep -q 'Height: 1080' || fail "not full screen: $(xwininfo -id "$WINDOW")"
-    sleep 0.5
-    screen_shot "$WORK/screen.ppm"
-    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage -sample 50% -depth 8 "ppm:$WORK/field.ppm"
-    "$FRAME_CHECK" title "$WORK/field.ppm" || fail "the field is not the title screen at 2x"
-    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
-    convert "$WORK/field.ppm" -scale 200% -depth 8 "ppm:$WORK/back.ppm"
+    poll 10 "the title screen at 2x with the caption in the margin" full_title
     [ "$(compare -metric AE "$WORK/crop.ppm" "$WORK/back.ppm" null: 2>&1)" = "0" ] ||
         fail "the field is not scaled by whole pixels"
     local margins
     margins=$(convert "$WORK/screen.ppm" -crop 480x960+0+120 +repage -format '%[max]' info:)
     [ "$margins" = "0" ] || fail "the margin below the caption is not black ($margins)"
-    convert "$WORK/screen.ppm" -crop 480x60+0+60 +repage -format '%[max]' info: | grep -qv '^0$' ||
-        fail "no caption in the margin beside the field's top"
 
     tap alt+Return
-    wait_width 480
-    sleep 0.5
-    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
-        fail "the window did not come back as it was"
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
+    wait_width 480 || fail "the window did not leave full screen: $(xwininfo -id "$WINDOW")"
+    wait_geometry "$before"
+    wait_frame title
+}
+
+# The screen shows the title screen at 2x in the middle of 1920 x 1080, and the caption in the
+# margin beside the field's top.
+full_title() {
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage -sample 50% -depth 8 "ppm:$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1 || return 1
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    convert "$WORK/field.ppm" -scale 200% -depth 8 "ppm:$WORK/back.ppm"
+    convert "$WORK/screen.ppm" -crop 480x60+0+60 +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # The X server stops while a game runs: the game says so and ends, neither hanging nor spinning.
@@ -233,7 +217,6 @@ case_display_gone() {
     start_x
     start_game
     start_playing
-    sleep 0.3
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=""
@@ -243,37 +226,35 @@ case_display_gone() {
         fail "message: $(cat "$WORK/game.err")"
 }
 
-# Arrows held while the focus moves to another window do nothing, and do not stick after it.
-focus_round() {
-    local x y x2 y2 x3 y3
-    press Right
-    sleep 0.2
-    focus "$OTHER"
-    sleep 0.2
-    young_shot "$WORK/away.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
-    sleep 0.3
-    young_shot "$WORK/later.ppm" "$MIDDLE_ROW_SAFE_MS" || { release Right; return "$TOO_LATE"; }
-    release Right
-    focus "$WINDOW"
-    sleep 0.3
-    young_shot "$WORK/back.ppm" "$MIDDLE_ROW_SAFE_MS" || return
-    develop "$WORK/away.ppm" "$WORK/later.ppm" "$WORK/back.ppm"
-    read -r x y <<<"$(player_in "$WORK/away.ppm")"
-    read -r x2 y2 <<<"$(player_in "$WORK/later.ppm")"
-    read -r x3 y3 <<<"$(player_in "$WORK/back.ppm")"
-    [ "$x" -gt 224 ] || fail "the waiter never moved right: $x"
-    [ "$x2" -eq "$x" ] || fail "the waiter walked on from $x to $x2 without the focus"
-    [ "$x3" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $x3"
-}
-
+# Arrows held while the focus moves to another window do nothing, and do not stick after it:
+# the game reads no key in the ticks after the focus left, nor after it came back.
 case_focus() {
     start_x
     start_wm
     start_other_window
     start_game
     start_playing
-    young_rounds focus_round
-    kill "$OTHER_PID"
+    local x
+    press Right
+    wait_waiter 'x > 224'
+    focus "$OTHER"
+    mark_record
+    wait_tick_without_keys "Right held with the focus in another window"
+    wait_waiter 'x > 224'
+    x=$X
+    [ "$x" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+        fail "the waiter is at $x after $(ticks_held R) ticks of Right"
+    mark_record
+    wait_tick_without_keys "another while without the focus"
+    wait_waiter 'x >= 0'
+    [ "$X" -eq "$x" ] || fail "the waiter walked on from $x to $X without the focus"
+    release Right
+    focus "$WINDOW"
+    mark_record
+    wait_tick_without_keys "the focus back, Right let go"
+    wait_waiter 'x >= 0'
+    [ "$X" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $X"
+    stop OTHER_PID TERM
 }
 
 # A signal on the game-over screen ends the game as cleanly as on the other two.
@@ -281,7 +262,7 @@ case_game_over_signal() {
     start_x
     local signal
     for signal in INT TERM; do
-        start_game
+        PLATTERUN_SEED=$EARLY_HIT_SEED start_game
         start_playing
         wait_game_over
         kill -"$signal" "$GAME_PID"
@@ -301,8 +282,8 @@ case_fullscreen_small() {
     wait_width 400
     xwininfo -id "$WINDOW" | grep -q 'Height: 300' || fail "not full screen: $(xwininfo -id "$WINDOW")"
     start_playing
-    sleep 0.3
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+    mark_record
+    wait_tick_without_keys "a while into the game in full screen"
     screen_shot "$WORK/screen.ppm"
     [ "$(convert "$WORK/screen.ppm" -format '%[max]' info:)" = "0" ] ||
         fail "the small full screen is not black"
@@ -322,11 +303,14 @@ case_fullscreen_score() {
     tap F11
     wait_width 1280 || fail "not full screen: $(xwininfo -id "$WINDOW")"
     start_playing
-    sleep 0.5
+    poll 10 "a score above the field" screen_shows 1280x32+0+0
+    is_child "$GAME_PID" || fail "the game died in full screen"
+}
+
+# True when the part $1 (WIDTHxHEIGHT+X+Y) of the screen is not all black.
+screen_shows() {
     screen_shot "$WORK/screen.ppm"
-    convert "$WORK/screen.ppm" -crop 1280x32+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
-        fail "no score above the field"
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
+    convert "$WORK/screen.ppm" -crop "$1" +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # A screen far too low for the field: the score goes beside where the field would be, and
@@ -339,11 +323,8 @@ case_fullscreen_short() {
     tap F11
     wait_width 1600 || fail "not full screen: $(xwininfo -id "$WINDOW")"
     start_playing
-    sleep 0.3
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in full screen"
-    screen_shot "$WORK/screen.ppm"
-    convert "$WORK/screen.ppm" -crop 560x40+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
-        fail "no score in the margin"
+    poll 10 "a score in the margin" screen_shows 560x40+0+0
+    is_child "$GAME_PID" || fail "the game died in full screen"
     tap F11
     wait_width 480 || fail "the window did not come back"
     "$X_CLOSE" "$WINDOW"
@@ -360,14 +341,17 @@ case_short_window() {
     xdotool windowsize "$WINDOW" 1400 30
     wait_width 1400 || fail "the window was not resized: $(xwininfo -id "$WINDOW")"
     start_playing
-    sleep 0.3
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game died in a short window"
-    shot "$WORK/window.ppm"
-    convert "$WORK/window.ppm" -crop 460x30+0+0 +repage -format '%[max]' info: | grep -qv '^0$' ||
-        fail "no score in the short window"
+    poll 10 "a score in the short window" window_shows 460x30+0+0
+    is_child "$GAME_PID" || fail "the game died in a short window"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a short window"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# True when the part $1 (WIDTHxHEIGHT+X+Y) of the window is not all black.
+window_shows() {
+    shot "$WORK/window.ppm"
+    convert "$WORK/window.ppm" -crop "$1" +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # A 200% desktop (Xft.dpi 192) on a 2560 x 1600 screen gets the field at twice its size, centred,
@@ -384,10 +368,7 @@ case_desktop_scale() {
     grep -q 'Absolute upper-left Y:  320' <<<"$info" || fail "not centred: $info"
     xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 960 by 960' ||
         fail "resizable: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
-    sleep 0.2
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at 2x"
+    wait_scaled_title 2
     [ -s "$WORK/game.err" ] && fail "the game wrote to stderr"
     "$X_CLOSE" "$WINDOW"
     wait_game "close at 2x"
@@ -395,6 +376,19 @@ case_desktop_scale() {
     GDK_SCALE=1 start_game
     wait_caption 'Platterun'
     xwininfo -id "$WINDOW" | grep -q 'Width: 480' || fail "GDK_SCALE=1: $(xwininfo -id "$WINDOW")"
+}
+
+# Waits up to 10 s for the window to show the title screen at $1 times its size, each pixel a
+# block of whole screen pixels.
+wait_scaled_title() {
+    poll 10 "the title screen at $1x" scaled_title "$1"
+    unscale "$WORK/shot.ppm" "$1" "$WORK/title.ppm"
+}
+
+scaled_title() {
+    shot "$WORK/shot.ppm"
+    convert "$WORK/shot.ppm" -sample '480x480!' -depth 8 "ppm:$WORK/title.ppm"
+    "$FRAME_CHECK" title "$WORK/title.ppm" >/dev/null 2>&1
 }
 
 # --scale chooses the size whatever the desktop says, and a size too large for the screen is
@@ -410,10 +404,7 @@ case_scale_option() {
         info=$(xwininfo -id "$WINDOW")
         grep -q "Width: $side\$" <<<"$info" && grep -q "Height: $side\$" <<<"$info" ||
             fail "size at --scale $scale: $info"
-        sleep 0.2
-        shot "$WORK/shot.ppm"
-        unscale "$WORK/shot.ppm" "$scale" "$WORK/title.ppm"
-        "$FRAME_CHECK" title "$WORK/title.ppm" || fail "the title screen at ${scale}x"
+        wait_scaled_title "$scale"
         [ -s "$WORK/game.err" ] && fail "the game wrote to stderr at --scale $scale"
         "$X_CLOSE" "$WINDOW"
         wait_game "close at --scale $scale"
@@ -432,29 +423,23 @@ case_scale_reduced() {
 }
 
 # At 2x the game shows the exact floor, and each step of the waiter is 6 screen pixels.
-scaled_round() {
-    young_shot "$WORK/first.ppm" "$UNSEEN_MS" || return
-    hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
-    develop "$WORK/first.ppm" "$WORK/right.ppm"
-    unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames of a game at 2x"
-    unscale "$WORK/right.ppm" 2 "$WORK/where.ppm"
-    local x y
-    read -r x y <<<"$(player_in "$WORK/where.ppm")"
-    # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
-    local moved=$(( 2 * x - 448 ))
-    [ "$y" -eq 224 ] || fail "Right moved the waiter vertically to $y"
-    [ "$moved" -gt 0 ] && [ $(( moved % 6 )) -eq 0 ] ||
-        fail "the waiter moved $moved screen pixels, not steps of 6"
-}
-
 case_scaled_game() {
     start_x 2560x1600
     set_resources 'Xft.dpi: 192'
     start_game
     start_playing
-    young_rounds scaled_round
+    poll 2 "the first frames of a game at 2x" scaled_start
+    walk Right 'x > 224' 2
+    # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
+    [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
+    [ $(( 2 * X - 448 )) -eq $(( 6 * $(ticks_held R) )) ] ||
+        fail "the waiter moved $(( 2 * X - 448 )) screen pixels in $(ticks_held R) steps"
+}
+
+scaled_start() {
+    shot "$WORK/first.ppm"
+    unscale "$WORK/first.ppm" 2 "$WORK/start.ppm"
+    "$FRAME_CHECK" start "$WORK/start.ppm" >/dev/null 2>&1
 }
 
 # Escape leaves full screen for the window as it was, here at 2x; in the window it does nothing.
@@ -466,27 +451,30 @@ case_escape() {
     wait_caption 'Platterun'
     wait_width 960 || fail "not at 2x: $(xwininfo -id "$WINDOW")"
     local before
-    before=$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')
+    before=$(geometry)
+    # Escape in the window: once the game has read a key pressed after it, it has had Escape.
     tap Escape
-    sleep 0.5
-    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
-        fail "Escape changed the window"
+    mark_record
+    press Down
+    wait_record '^[0-9]+ ....D' "a tick with Down held after Escape"
+    release Down
+    [ "$(geometry)" = "$before" ] || fail "Escape changed the window"
     tap F11
     wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
-    sleep 0.5
-    screen_shot "$WORK/screen.ppm"
-    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    poll 10 "the title screen at 2x in full screen" full_scaled_title
     unscale "$WORK/crop.ppm" 2 "$WORK/field.ppm"
-    "$FRAME_CHECK" title "$WORK/field.ppm" || fail "the full screen does not show the title at 2x"
     tap Escape
     wait_width 960 || fail "Escape did not leave full screen: $(xwininfo -id "$WINDOW")"
-    sleep 0.5
-    [ "$(xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
-        fail "the window did not come back as it was"
-    shot "$WORK/shot.ppm"
-    unscale "$WORK/shot.ppm" 2 "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen after full screen"
-    kill -0 "$GAME_PID" 2>/dev/null || fail "Escape ended the game"
+    wait_geometry "$before"
+    wait_scaled_title 2
+    is_child "$GAME_PID" || fail "Escape ended the game"
+}
+
+full_scaled_title() {
+    screen_shot "$WORK/screen.ppm"
+    convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
+    convert "$WORK/crop.ppm" -sample '480x480!' -depth 8 "ppm:$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
 }
 
 # Each way of sending frames puts on the screen exactly what was drawn, frame after frame.
@@ -513,12 +501,9 @@ case_no_shm() {
     "$PRESENT_CHECK" no-shm || fail "shared memory on a server without it"
     start_game --scale=1
     wait_caption 'Platterun'
-    sleep 0.2
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "title screen without shared memory"
+    wait_frame title
     start_playing
-    shot "$WORK/start.ppm"
-    "$FRAME_CHECK" start "$WORK/start.ppm" || fail "first frames without shared memory"
+    wait_frame start 2
 }
 
 case_no_display() {

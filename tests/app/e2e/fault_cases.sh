@@ -5,18 +5,7 @@
 # Usage: fault_cases.sh CASE
 source "$(dirname "$0")/lib.sh"
 
-# Polls "$@" every 50 ms until it succeeds, for at most $POLL_S seconds (20 unless set); returns
-# 1 when it never did.
-POLL_S=20
-poll() {
-    local deadline=$(( $(date +%s%N) + POLL_S * 1000000000 ))
-    until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+game_gone() { ended "$GAME_PID"; }
 
 # Whether the game's window of size $1 x $2 shows the title screen where a centred field goes,
 # the odd pixel of the margins at the far side; where the field does not fit, the part of it the
@@ -54,24 +43,23 @@ case_odd_sizes() {
     for shm in with without; do
         if [ "$shm" = with ]; then start_x; else start_x 1024x768 24 -extension MIT-SHM; fi
         start_game
-        poll shows_fitted_title 480 480 || fail "no title screen at 480 x 480 ($shm MIT-SHM)"
+        poll 20 "the title screen at 480 x 480 ($shm MIT-SHM)" shows_fitted_title 480 480
         for size in $(seq 470 490); do
             for width_height in "$size 600" "600 $size"; do
                 read -r width height <<<"$width_height"
                 # From the field at 0, 0, which lies where no size of the round shows it whole
                 # nor leaves black: what was there before the game repainted never passes.
                 xdotool windowsize "$WINDOW" 480 480
-                poll shows_fitted_title 480 480 || fail "no title screen back at 480 x 480"
+                poll 20 "the title screen back at 480 x 480" shows_fitted_title 480 480
                 xdotool windowsize "$WINDOW" "$width" "$height"
-                poll shows_fitted_title "$width" "$height" ||
-                    fail "$width x $height ($shm MIT-SHM): not the field where it fits, black elsewhere"
+                poll 20 "$width x $height ($shm MIT-SHM): the field where it fits, black elsewhere," \
+                    shows_fitted_title "$width" "$height"
             done
         done
         "$X_CLOSE" "$WINDOW"
         wait_game "close ($shm MIT-SHM)"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE ($shm MIT-SHM)"
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+        stop XVFB_PID TERM
     done
 }
 
@@ -84,23 +72,23 @@ waiter_at() {
 }
 
 # With NumLock off the keypad's arrows walk the waiter as the main arrows do: each is held until
-# the waiter has gone its way past where he started, a few steps around the middle row, where no
-# plate comes for the first two seconds.
+# the waiter has gone its way past where he started, a few steps around the middle row, where
+# the calm game sends no plate for its first seconds.
 case_keypad() {
     start_x
     start_game
     start_playing
     press KP_Right
-    poll waiter_at 'x >= 227 && y == 224' || fail "KP_Right did not walk right"
+    poll 20 "KP_Right walking right" waiter_at 'x >= 227 && y == 224'
     release KP_Right
     press KP_Left
-    poll waiter_at 'x <= 221 && y == 224' || fail "KP_Left did not walk left"
+    poll 20 "KP_Left walking left" waiter_at 'x <= 221 && y == 224'
     release KP_Left
     press KP_Up
-    poll waiter_at 'y <= 221' || fail "KP_Up did not walk up"
+    poll 20 "KP_Up walking up" waiter_at 'y <= 221'
     release KP_Up
     press KP_Down
-    poll waiter_at 'y >= 227' || fail "KP_Down did not walk down"
+    poll 20 "KP_Down walking down" waiter_at 'y >= 227'
     release KP_Down
 }
 
@@ -109,7 +97,7 @@ signal_ends_game() {
     local signal=$1 what=$2 sent
     sent=$(date +%s%N)
     kill -"$signal" "$GAME_PID"
-    POLL_S=10 poll game_gone || fail "$what: the game was still running 10 s after SIG$signal"
+    poll 10 "$what: the end of the game after SIG$signal" game_gone
     echo "$what: the game ended $(( ($(date +%s%N) - sent) / 1000000 )) ms after SIG$signal"
     wait "$GAME_PID"
     EXIT_CODE=$?
@@ -131,8 +119,7 @@ case_stopped_server() {
             kill -STOP "$XVFB_PID"
             signal_ends_game "$signal" "$display display, server stopped"
             kill -CONT "$XVFB_PID"
-            kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-            XVFB_PID=""
+            stop XVFB_PID TERM
         done
     done
 }
@@ -152,7 +139,7 @@ case_slow_start() {
     for signal in TERM INT; do
         FONTCONFIG_FILE=/dev/zero env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
         GAME_PID=$!
-        POLL_S=10 poll reads_dev_zero || fail "the game never read its font configuration"
+        poll 10 "the game reading its font configuration" reads_dev_zero
         signal_ends_game "$signal" "fontconfig stuck"
         [ -s "$WORK/game.err" ] && fail "SIG$signal during the font lookup: $(cat "$WORK/game.err")"
     done
@@ -166,7 +153,7 @@ start_x_alone() {
     unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
         3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
-    POLL_S=30 poll test -s "$number" || fail "Xvfb did not start in an IPC namespace of its own"
+    poll 30 "the display number of Xvfb in an IPC namespace of its own" test -s "$number"
     export DISPLAY=":$(cat "$number")"
 }
 
@@ -191,7 +178,7 @@ case_foreign_ipc() {
     unshare --ipc -- env --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=$(window_of "$GAME_PID") || exit 1
-    poll shows_fitted_title 480 480 || fail "the game in another IPC namespace: not the title screen"
+    poll 20 "the title screen of the game in another IPC namespace" shows_fitted_title 480 480
     "$X_CLOSE" "$WINDOW"
     wait_game "close"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE in another IPC namespace"
@@ -227,10 +214,8 @@ case_window_destroyed() {
             said_one_line 'the window is gone: .*' ||
                 fail "window destroyed ($wm, $round): $(cat "$WORK/game.err")"
         done
-        [ -n "$WM_PID" ] && kill "$WM_PID" && wait "$WM_PID" 2>/dev/null
-        WM_PID=""
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+        stop WM_PID TERM
+        stop XVFB_PID TERM
     done
 }
 
@@ -247,13 +232,8 @@ case_startup_death() {
             -e inject="writev:error=EPIPE:when=$write" "$PLATTERUN" 2>"$WORK/game.err" &
         local tracer=$!
         GAME_PID=$tracer
-        local window=""
-        for _ in $(seq 600); do
-            game_gone && break
-            window=$(xdotool search --onlyvisible --name '^Platterun' 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            sleep 0.05
-        done
+        window=""
+        poll 30 "write $write failed: a window or the end of the game" shown_or_gone
         if [ -n "$window" ]; then
             "$X_CLOSE" "$window"
             wait_game "write $write failed, window shown"
@@ -265,6 +245,13 @@ case_startup_death() {
         said_one_line '(lost the connection to the display|cannot open the display .*)' ||
             fail "write $write failed: said: $(cat "$WORK/game.err")"
     done
+}
+
+# Sets window to the game's window once it is shown; true then, or once the game has ended.
+shown_or_gone() {
+    game_gone && return 0
+    window=$(xdotool search --onlyvisible --name '^Platterun' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
 }
 
 # Whether the window $1 is a child of the root of screen $2 of the display $3.
@@ -287,18 +274,17 @@ case_second_screen() {
         on_screen "$WINDOW" 1 "$server" ||
             fail "depths $depths: the window is not on screen 1 ($(cat "$WORK/game.err"))"
         on_screen "$WINDOW" 0 "$server" && fail "depths $depths: the window is on screen 0"
-        poll shows_fitted_title 480 480 || fail "depths $depths: no title screen on screen 1"
+        poll 20 "depths $depths: the title screen on screen 1" shows_fitted_title 480 480
         "$X_CLOSE" "$WINDOW"
         wait_game "close on screen 1, depths $depths"
         [ "$EXIT_CODE" -eq 0 ] || fail "depths $depths: exit code $EXIT_CODE"
         [ -s "$WORK/game.err" ] && fail "depths $depths: $(cat "$WORK/game.err")"
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+        stop XVFB_PID TERM
     done
 }
 
 WESTON_PID=""
-trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
+trap 'stop WESTON_PID TERM; cleanup' EXIT
 
 # The X display weston's Xwayland serves, once weston says it listens.
 xwayland_display() {
@@ -317,16 +303,14 @@ case_xwayland_gone() {
             --shell=kiosk-shell.so --socket=platterun-fault --idle-time=0 --no-config --xwayland \
             >"$WORK/weston.log" 2>&1 &
         WESTON_PID=$!
-        poll xwayland_ready || fail "round $round: no Xwayland: $(cat "$WORK/weston.log")"
+        poll 30 "round $round: Xwayland's display in weston's log" xwayland_ready
         xwayland=$(xwayland_display)
         export DISPLAY=$xwayland
         env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
         GAME_PID=$!
         WINDOW=$(window_of "$GAME_PID") || exit 1
         wait_caption 'Platterun'
-        kill "$WESTON_PID"
-        wait "$WESTON_PID" 2>/dev/null
-        WESTON_PID=""
+        stop WESTON_PID TERM
         wait_game "weston ended, round $round"
         [ "$EXIT_CODE" -eq 1 ] || fail "weston ended, round $round: exit code $EXIT_CODE"
         said_one_line '(lost the connection to the display|the window is gone: .*)' ||

@@ -20,6 +20,14 @@ ink_box() {
         -format '%@' info: | sed 's/[x+]/ /g'
 }
 
+# Takes the screenshot $1 and says whether the field (left top side: $2 $3 $4) shows the title
+# screen.
+field_shows_title() {
+    screen_shot "$1"
+    convert "$1" -crop "${4}x${4}+$2+$3" +repage -sample '480x480!' -depth 8 "ppm:$WORK/field.ppm"
+    "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1
+}
+
 # Full screen on each screen, smallest field first: the label stands within one label height of
 # the field, and is no smaller than beside a smaller field on a screen of the same shape. Beside a
 # 2x field on 1280 x 1024 (5:4) the margins are 160 px wide and 32 px high, too small for the
@@ -40,14 +48,7 @@ case_fullscreen_label_sizes() {
         # The field and the label go to the screen in one present after the window takes the
         # screen's size: wait for the field at its full-screen size, then read the label.
         shot="$WORK/screen-$screen.ppm"
-        for _ in $(seq 100); do
-            screen_shot "$shot"
-            convert "$shot" -crop "${side}x${side}+$left+$top" +repage -sample '480x480!' \
-                -depth 8 "ppm:$WORK/field.ppm"
-            "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1 && break
-            sleep 0.1
-        done
-        "$FRAME_CHECK" title "$WORK/field.ppm" || fail "$screen: no title screen in the field"
+        poll 10 "$screen: the title screen in the field" field_shows_title "$shot" "$left" "$top" "$side"
         box=$(ink_box "$shot" "$left" "$top" "$side")
         read -r ink_w ink_h ink_x ink_y <<<"$box"
         [ "$ink_w" -gt 1 ] && [ "$ink_h" -gt 1 ] || fail "$screen: no label in the margin ($box)"
@@ -66,10 +67,8 @@ case_fullscreen_label_sizes() {
         "$X_CLOSE" "$WINDOW"
         wait_game "close on $screen"
         [ "$EXIT_CODE" -eq 0 ] || fail "$screen: exit code $EXIT_CODE"
-        kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
-        WM_PID=""
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
+        stop WM_PID TERM
+        stop XVFB_PID TERM
     done
     # 16:9, fields of 480, 960 and 1920 px.
     [ "${height_of[1920x1080]}" -ge "${height_of[1366x768]}" ] ||

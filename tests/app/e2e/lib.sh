@@ -17,20 +17,73 @@ GAME_PID=""
 WINDOW=""
 OTHER_PID=""
 
+# A failure says, besides what went wrong, whether the game and the X server were still there:
+# a window that vanished is told apart from a game that died, and from one that was killed.
 fail() {
     echo "FAIL: $*" >&2
     [ -s "$WORK/game.err" ] && sed 's/^/game stderr: /' "$WORK/game.err" >&2
+    say_gone GAME_PID "the game"
+    say_gone XVFB_PID "the X server"
     exit 1
 }
 
+say_gone() {
+    local -n pid=$1
+    [ -n "$pid" ] && ! is_child "$pid" || return 0
+    local status=0
+    wait "$pid" 2>/dev/null || status=$?
+    if [ "$status" -gt 128 ]; then
+        echo "$2 had been killed by signal $(kill -l "$(( status - 128 ))")" >&2
+    else
+        echo "$2 had ended with exit code $status" >&2
+    fi
+    pid=""
+}
+
 cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    [ -n "$OTHER_PID" ] && kill -KILL "$OTHER_PID" 2>/dev/null
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    stop GAME_PID KILL
+    stop OTHER_PID KILL
+    stop WM_PID TERM
+    stop XVFB_PID TERM
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# Sends the signal $2 to the process whose id the variable $1 holds, if it is still this shell's
+# child, waits for it and empties the variable. The ids of processes that have ended come back
+# to others within a minute on a busy machine (pid_max is 32768): a stale id must never be
+# signalled, it may be another test's game.
+stop() {
+    local -n pid=$1
+    if [ -n "$pid" ] && is_child "$pid"; then
+        kill -"$2" "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    pid=""
+}
+
+# True while the process $1 is this shell's own child and has not been waited for.
+is_child() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    read -r _ parent _ <<<"$stat"
+    [ "$parent" = "$$" ]
+}
+
+# Runs "$@" every 50 ms until it succeeds, for at most $1 seconds, then fails saying that $2
+# never came. Every wait of these tests is one: on the condition the next step needs.
+poll() {
+    local bound=$1 what=$2
+    shift 2
+    local deadline=$(( $(date +%s%N) + bound * 1000000000 ))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "$what never came (waited ${bound} s)"
+        sleep 0.05
+    done
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/seeds.sh"
 
 # A server on a display number that it picks itself, so that tests can run side by side.
 # $1 is the screen size, 1024x768 unless given, $2 its depth, 24 unless given; further arguments
@@ -45,11 +98,7 @@ start_x() {
     Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$number" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 600); do
-        [ -s "$number" ] && break
-        sleep 0.05
-    done
-    [ -s "$number" ] || fail "Xvfb did not start"
+    poll 30 "Xvfb's display number" test -s "$number"
     export DISPLAY=":$(cat "$number")"
 }
 
@@ -60,12 +109,12 @@ start_wm() {
     rm -f "$WORK/wm-ready"
     openbox --sm-disable --startup "touch $WORK/wm-ready" >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 600); do
-        [ -e "$WORK/wm-ready" ] &&
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    fail "the window manager did not start"
+    poll 30 "openbox's start-up command" test -e "$WORK/wm-ready"
+    poll 30 "openbox's _NET_SUPPORTING_WM_CHECK" wm_check
+}
+
+wm_check() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # LeakSanitizer cannot work under ptrace, and a sanitizer build that tries ends with an error: a
@@ -76,19 +125,23 @@ WITHOUT_LEAK_CHECK="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Prints the window of process $1 once it is shown, waiting at most 30 s (a sanitizer build on
 # two busy cores can take seconds to start).
 window_of() {
-    local window=""
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "the window of process $1 did not appear"
-    echo "$window"
+    poll 30 "a window of process $1" find_window "$1"
+    echo "$FOUND"
 }
 
+find_window() {
+    FOUND=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+    [ -n "$FOUND" ]
+}
+
+# Starts the game "$@" and gives its window the keyboard. Every game is a known one, the calm one
+# unless PLATTERUN_SEED says otherwise, and writes its record to $RECORD for the case to follow.
 # A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
 start_game() {
-    env --default-signal=INT "$PLATTERUN" "$@" 2>"$WORK/game.err" &
+    RECORD=${PLATTERUN_RECORD:-$WORK/game.replay}
+    rm -f "$RECORD"
+    env --default-signal=INT PLATTERUN_SEED="${PLATTERUN_SEED:-$CALM_SEED}" \
+        PLATTERUN_RECORD="$RECORD" "$PLATTERUN" "$@" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=$(window_of "$GAME_PID") || exit 1
     focus "$WINDOW"
@@ -97,47 +150,58 @@ start_game() {
 # Gives the window $1 the keyboard, and waits until the server says it has it: keys pressed
 # before that go to whatever had the focus.
 focus() {
-    for _ in $(seq 200); do
-        xdotool windowfocus --sync "$1" 2>/dev/null
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "the window $1 does not take the focus"
+    poll 10 "the focus in window $1" take_focus "$1"
+}
+
+take_focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
 # Waits at most 30 s for the game to end and sets EXIT_CODE to its exit code.
 wait_game() {
-    for _ in $(seq 600); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end (${1:-})"
+    poll 30 "the end of the game (${1:-})" ended "$GAME_PID"
     wait "$GAME_PID"
     EXIT_CODE=$?
     GAME_PID=""
 }
 
+ended() { ! is_child "$1"; }
+
 caption() {
     xprop -id "$WINDOW" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
-# Waits up to $2 seconds (default 5) for the caption to match the extended regular expression $1.
+# Waits up to $2 seconds (default 10) for the caption to match the extended regular expression $1.
 wait_caption() {
-    local tries=$(( ${2:-5} * 20 ))
-    for _ in $(seq "$tries"); do
-        caption | grep -Eqx "$1" && return 0
+    local bound=${2:-10} deadline
+    deadline=$(( $(date +%s%N) + bound * 1000000000 ))
+    until caption | grep -Eqx "$1"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] ||
+            fail "caption is '$(caption)', expected /$1/ (waited $bound s)"
         sleep 0.05
     done
-    fail "caption is '$(caption)', expected /$1/"
 }
 
-# Waits up to 5 s for the game's window to become $1 pixels wide (a window manager resizes late).
+# Waits up to 10 s for the game's window to become $1 pixels wide (a window manager resizes late).
 wait_width() {
-    for _ in $(seq 100); do
-        xwininfo -id "$WINDOW" | grep -q "Width: $1\$" && return 0
+    local deadline
+    deadline=$(( $(date +%s%N) + 10000000000 ))
+    until xwininfo -id "$WINDOW" | grep -q "Width: $1\$"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
         sleep 0.05
     done
-    return 1
+}
+
+# The window's place and size, to compare before and after.
+geometry() {
+    xwininfo -id "$WINDOW" | grep -E 'Absolute|Width|Height'
+}
+
+# Waits up to 10 s for the window's place and size to be $1.
+wait_geometry() {
+    poll 10 "the window's place and size $(tr -s ' \n' ' ' <<<"$1") (it is $(geometry | tr -s ' \n' ' '))" \
+        test "$(geometry)" = "$1"
 }
 
 # The whole screen as a binary PPM.
@@ -151,8 +215,7 @@ shot() {
     develop "$1"
 }
 
-# xwd starts and reads a window far quicker than ImageMagick does, which counts where a test must
-# look while a game is young.
+# xwd starts and reads a window far quicker than ImageMagick does, which counts in a poll.
 capture() {
     xwd -id "$WINDOW" -silent >"$1.xwd" || fail "cannot take a screenshot"
 }
@@ -181,83 +244,107 @@ unscale() {
 
 press() { xdotool keydown "$1"; }
 release() { xdotool keyup "$1"; }
-tap() {
-    xdotool keydown "$1"
-    sleep 0.05
-    xdotool keyup "$1"
-}
-
-# Holds a key for $2 seconds.
-hold() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
+# For the keys that act when they go down (F11, Escape, Alt+Enter), not at a tick.
+tap() { xdotool key "$1"; }
 
 # Prints where the shot $1 shows the waiter.
 player_in() {
     "$FRAME_CHECK" player "$1" || fail "the waiter is not where a frame shows it ($1)"
 }
 
-# Starts a game from the title screen and notes when, for play_age. Space is held until the game
-# has started: the game reads the keys only at its ticks, and a busy machine can hold a tick back
-# for longer than a quick tap.
+# Starts a game from the title screen. Space is held until the game has started: the game reads
+# the keys only at its ticks, and a busy machine can hold a tick back for longer than a quick tap.
 start_playing() {
-    PLAY_START=$(date +%s%N)
     press space
     wait_caption 'Platterun:0'
     release space
 }
 
-# Milliseconds since start_playing pressed Space: the game can only be younger, since it never
-# makes up ticks it missed.
-play_age() {
-    echo $(( ($(date +%s%N) - PLAY_START) / 1000000 ))
-}
-
-# How young a game must be for a look at it to be safe from its plates, at 20 ms a tick at most
-# (a new game ticks first after Space goes down). A new plate stands still for its first half
-# second and is out of sight until then. In the middle row no plate can be drawn over the waiter
-# for 123 ticks, within ten steps of it for 113 (a test of the rules checks both).
-UNSEEN_MS=500
-MIDDLE_ROW_SAFE_MS=2400
-NEAR_MIDDLE_SAFE_MS=2200
-# What a round returns when it took its shots too late for that promise to hold.
-TOO_LATE=75
-
-# Captures the client area for the shot $1 (develop it before looking); fails with TOO_LATE when
-# the game is older than $2 ms.
-young_shot() {
-    capture "$1"
-    [ "$(play_age)" -le "$2" ] || return "$TOO_LATE"
-}
-
-# Runs the round "$@" until it takes its shots in time, in a new game each time, at most 8 times.
-# On a busy machine the game and the tools can be slowed enough that a plate gets in the way;
-# such a round proves nothing either way.
-young_rounds() {
-    local round status
-    for round in $(seq 8); do
-        "$@" && return 0
-        status=$?
-        [ "$status" -eq "$TOO_LATE" ] || return "$status"
-        echo "round $round of $1 was too slow for its plates; another game" >&2
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-        start_game
-        start_playing
+# Waits up to $2 seconds (default 10) for the window to show a frame that frame_check $1 accepts,
+# and leaves it in $WORK/frame.ppm.
+wait_frame() {
+    local bound=${2:-10} deadline
+    deadline=$(( $(date +%s%N) + bound * 1000000000 ))
+    until shot "$WORK/frame.ppm" && "$FRAME_CHECK" "$1" "$WORK/frame.ppm" >/dev/null 2>&1; do
+        is_child "$GAME_PID" || fail "the game ended waiting for the $1 frame"
+        [ "$(date +%s%N)" -lt "$deadline" ] || {
+            "$FRAME_CHECK" "$1" "$WORK/frame.ppm"
+            fail "the window never showed the $1 frame (waited $bound s)"
+        }
+        sleep 0.05
     done
-    fail "eight rounds of $1 in a row were too slow to see the game before its plates came"
 }
 
-# Stands still until a plate hits the waiter, looking at frames for at most 150 s.
+# Waits up to 10 s for a frame in which the waiter stands where the awk condition $1 on x and y
+# holds (the field shown $2 times its size, 1 unless given), and sets X and Y to where he is.
+wait_waiter() {
+    local scale=${2:-1} deadline where
+    deadline=$(( $(date +%s%N) + 10000000000 ))
+    while :; do
+        shot "$WORK/walk.ppm"
+        if [ "$scale" -eq 1 ]; then
+            cp "$WORK/walk.ppm" "$WORK/field.ppm"
+        else
+            unscale "$WORK/walk.ppm" "$scale" "$WORK/field.ppm"
+        fi
+        where=$("$FRAME_CHECK" player "$WORK/field.ppm" 2>/dev/null) &&
+            awk "{ x = \$1; y = \$2; exit !($1) }" <<<"$where" && break
+        [ "$(date +%s%N)" -lt "$deadline" ] ||
+            fail "the waiter never stood where $1 (last seen at ${where:-no place})"
+        sleep 0.05
+    done
+    read -r X Y <<<"$where"
+}
+
+# Walks the waiter with the key $1 until the awk condition $2 holds where a frame shows him (the
+# field at $3 times its size, 1 unless given), lets go, and waits until the game has played a
+# tick without it. Sets X and Y to where the last frame shows him.
+walk() {
+    press "$1"
+    wait_waiter "$2" "${3:-1}"
+    release "$1"
+    mark_record
+    wait_tick_without_keys "after $1 was let go"
+    wait_waiter 'x >= 0' "${3:-1}"
+}
+
+# Stands still until a plate hits the waiter, for at most $1 seconds (default 30; the early hit
+# comes after 3 s); leaves the frame in $WORK/frame.ppm.
 wait_game_over() {
-    for _ in $(seq 600); do
-        shot "$WORK/frame.ppm"
-        "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null && return 0
-        sleep 0.25
+    wait_frame game-over "${1:-30}"
+}
+
+# The game's record as it is written, tick by tick: "TICK KEYS [EVENT...]" for every tick with
+# any input, KEYS as SLRUD with '.' for a key up. mark_record notes how far it goes; the waits
+# look only at what the game wrote after that.
+mark_record() {
+    MARK=$(wc -l <"$RECORD")
+}
+
+# Waits up to $3 seconds (default 10) for a line after the mark that matches the extended
+# regular expression $1; $2 says what it means.
+wait_record() {
+    local bound=${3:-10} deadline
+    deadline=$(( $(date +%s%N) + bound * 1000000000 ))
+    until tail -n +"$(( MARK + 1 ))" "$RECORD" | grep -Eq "$1"; do
+        is_child "$GAME_PID" || fail "the game ended waiting for $2"
+        [ "$(date +%s%N)" -lt "$deadline" ] ||
+            fail "$2 never came (waited $bound s; the record since: $(tail -n +"$(( MARK + 1 ))" "$RECORD" | tail -n 3 | tr '\n' ';'))"
+        sleep 0.05
     done
-    fail "no plate hit the waiter in 150 s"
+}
+
+# The game has played a tick after the mark with none of the keys held: the two-second timer's
+# tick shows it, so this takes up to 2 s. $1 says why the case waits.
+wait_tick_without_keys() {
+    wait_record '^[0-9]+ \.\.\.\.\. .*timer' "a tick without keys, $1"
+}
+
+# How many ticks of the record had the key $1 (S, L, R, U or D) held.
+ticks_held() {
+    local column
+    column=$(( $(expr index SLRUD "$1") ))
+    awk -v c="$column" '$1 ~ /^[0-9]+$/ && substr($2, c, 1) != "." { n++ } END { print n + 0 }' "$RECORD"
 }
 
 # Another window to take the focus: a second game, left on its title screen. Sets OTHER.

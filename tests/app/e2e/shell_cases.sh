@@ -9,27 +9,29 @@ case_game_over_focus() {
     start_x
     start_wm
     start_other_window
-    start_game
+    PLATTERUN_SEED=$EARLY_HIT_SEED start_game
     start_playing
     wait_game_over
+    cp "$WORK/frame.ppm" "$WORK/over.ppm"
     local final
     final=$(caption)
+    mark_record
     press space
-    sleep 0.2
+    wait_record '^[0-9]+ S' "a tick with Space held on the game-over screen"
     xdotool windowfocus --sync "$OTHER"
-    sleep 0.3
+    mark_record
+    wait_tick_without_keys "Space held with the focus in another window"
     [ "$(caption)" = "$final" ] || fail "moving the focus away with Space held left the game over"
     shot "$WORK/away.ppm"
-    "$FRAME_CHECK" game-over "$WORK/away.ppm" >/dev/null || fail "no game over without the focus"
+    cmp -s "$WORK/over.ppm" "$WORK/away.ppm" || fail "no game over without the focus"
     xdotool windowfocus --sync "$WINDOW"
-    sleep 0.3
+    mark_record
+    wait_record '^[0-9]+ S' "a tick with Space held, the focus back"
     [ "$(caption)" = "$final" ] || fail "the focus coming back with Space held left the game over"
     release space
     wait_caption 'Platterun'
-    sleep 0.2
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "Space released in the window: no title screen"
-    kill "$OTHER_PID"
+    wait_frame title
+    stop OTHER_PID TERM
 }
 
 # Runs "$@" (the game behind env or sh), which must give up within 20 s with exit code 1 and
@@ -76,15 +78,9 @@ case_few_descriptors() {
                  ulimit -n "$1" && exec "$2"' sh "$limit" "$PLATTERUN" 2>"$WORK/err" >/dev/null &
         GAME_PID=$!
         local shown=""
-        for _ in $(seq 200); do
-            kill -0 "$GAME_PID" 2>/dev/null || break
-            shown=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
-            [ -n "$shown" ] && break
-            sleep 0.05
-        done
+        poll 10 "a window or the end of the game with $limit descriptors" shown_or_ended
         if [ -n "$shown" ]; then
-            kill "$GAME_PID"
-            wait_game "$limit descriptors"
+            stop GAME_PID TERM
             break
         fi
         wait_game "$limit descriptors, no window"
@@ -97,19 +93,23 @@ case_few_descriptors() {
     [ -n "$named" ] || fail "no limit ran short at the display"
 }
 
+# Sets shown to the game's window once there is one; true then, or once the game has ended.
+shown_or_ended() {
+    find_window "$GAME_PID" && shown=$FOUND && return 0
+    ended "$GAME_PID"
+}
+
 # A screen of depth 30 shows the picture through its 24-bit visual; a screen of depth 8 has no
 # visual SDL can draw in, which is said rather than shown as a black window.
 case_screen_depths() {
     start_x 1024x768 30
     start_game
     wait_caption 'Platterun'
-    sleep 0.2
-    shot "$WORK/title.ppm"
-    "$FRAME_CHECK" title "$WORK/title.ppm" || fail "no title screen at depth 30"
+    wait_frame title
     "$X_CLOSE" "$WINDOW"
     wait_game "close at depth 30"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE at depth 30"
-    kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+    stop XVFB_PID TERM
     start_x 1024x768 8
     expect_refused '^platterun: cannot draw in the window: Unknown window pixel format$' \
         "$PLATTERUN"
@@ -119,21 +119,18 @@ case_screen_depths() {
 # bus that is not running) and creates, renames or removes no file, in its home or anywhere.
 case_no_child_no_file() {
     start_x
-    env "$WITHOUT_LEAK_CHECK" strace -f -qq -o "$WORK/trace" -e trace=%process,%file "$PLATTERUN" \
+    env "$WITHOUT_LEAK_CHECK" PLATTERUN_SEED="$CALM_SEED" strace -f -qq -o "$WORK/trace" -e trace=%process,%file "$PLATTERUN" \
         2>"$WORK/game.err" &
     local tracer=$!
-    for _ in $(seq 100); do
-        GAME_PID=$(pgrep -P "$tracer")
-        [ -n "$GAME_PID" ] && break
-        sleep 0.05
-    done
-    WINDOW=$(window_of "$GAME_PID") || exit 1
-    xdotool windowfocus --sync "$WINDOW"
+    poll 30 "the game under strace" traced_game "$tracer"
+    WINDOW=$(window_of "$TRACED") || exit 1
+    focus "$WINDOW"
     start_playing
-    hold Left 0.3
+    press Right
+    wait_waiter 'x > 224'
+    release Right
     "$X_CLOSE" "$WINDOW"
     wait "$tracer" || fail "exit code $? under strace"
-    GAME_PID=""
     local children
     children=$(grep -E '(clone3?|v?fork)\(' "$WORK/trace" | grep -v CLONE_THREAD)
     [ -z "$children" ] || fail "the game started a process: $children"
@@ -145,6 +142,12 @@ case_no_child_no_file() {
     [ -z "$written" ] || fail "the game wrote files: $written"
     [ -z "$(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)" ] ||
         fail "the game left files: $(find "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1)"
+}
+
+# Sets TRACED to the game that strace $1 runs.
+traced_game() {
+    TRACED=$(pgrep -P "$1")
+    [ -n "$TRACED" ]
 }
 
 # SIGTERM and SIGINT end the game with 0 however early they come: strace delivers them at the
@@ -178,29 +181,81 @@ start_named_wm() {
     icewm) icewm >/dev/null 2>&1 & ;;
     esac
     WM_PID=$!
-    for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN && return 0
-        sleep 0.05
-    done
-    fail "$1 did not start"
+    poll 30 "$1's _NET_SUPPORTING_WM_CHECK" wm_check
+    poll 30 "_NET_WM_STATE_FULLSCREEN in $1's _NET_SUPPORTED" supports_full_screen
 }
 
-# Waits up to 5 s for the game's window to be $1 (WIDTHxHEIGHT).
-wait_size() {
-    local size=""
-    for _ in $(seq 100); do
-        size=$(xwininfo -id "$WINDOW" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
-        [ "$size" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "${2:-}: the window is $size, not $1"
+supports_full_screen() {
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
 }
 
-# The pointer on the game's window and the keyboard focus in it, whatever the window manager.
-focus_game() {
-    timeout 10 xdotool mousemove --window "$WINDOW" 240 240 windowfocus --sync "$WINDOW" ||
-        fail "the focus did not come to the game's window"
+# The window's size as WIDTHxHEIGHT.
+size() {
+    xwininfo -id "$WINDOW" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x
+}
+
+# The atoms of the window's _NET_WM_STATE, as the window manager set them.
+wm_state() {
+    xprop -id "$WINDOW" _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE(ATOM) = //p'
+}
+
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p'
+}
+
+managed() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr ',' ' '); do
+        [ "$(( id ))" -eq "$WINDOW" ] && return 0
+    done
+    return 1
+}
+
+is_active() {
+    local active
+    active=$(active_window)
+    [ -n "$active" ] && [ "$(( active ))" -eq "$WINDOW" ]
+}
+
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WINDOW" ]
+}
+
+# Waits up to 10 s for the manager to say that the window is full screen ($1 = yes) or not (no)
+# and for the window to have the size $2; $3 names the round. The failure says which never came.
+wait_full_screen() {
+    local want=$1 size=$2 round=$3 deadline state
+    deadline=$(( $(date +%s%N) + 10000000000 ))
+    while :; do
+        state=$(wm_state)
+        if grep -q _NET_WM_STATE_FULLSCREEN <<<"$state"; then
+            [ "$want" = yes ]
+        else
+            [ "$want" = no ]
+        fi && [ "$(size)" = "$size" ] && return 0
+        if [ "$(date +%s%N)" -ge "$deadline" ]; then
+            if [ "$want" = yes ] && ! grep -q _NET_WM_STATE_FULLSCREEN <<<"$state"; then
+                fail "$round: _NET_WM_STATE_FULLSCREEN never came (state '$state', size $(size))"
+            elif [ "$want" = no ] && grep -q _NET_WM_STATE_FULLSCREEN <<<"$state"; then
+                fail "$round: _NET_WM_STATE_FULLSCREEN never went (state '$state', size $(size))"
+            fi
+            fail "$round: the window is $(size), not $size (state '$state')"
+        fi
+        sleep 0.05
+    done
+}
+
+# The game's window active and the keyboard focus in it. A manager hears a request for a window
+# only once it has taken the window in (_NET_CLIENT_LIST); then it is asked once to make it the
+# active window, and says so in _NET_ACTIVE_WINDOW. fluxbox lets the focus follow the pointer,
+# so the pointer goes there too.
+activate_game() {
+    poll 10 "$1: the game's window in _NET_CLIENT_LIST" managed
+    xdotool mousemove --window "$WINDOW" 240 240
+    is_active && has_focus && return 0
+    xdotool windowactivate "$WINDOW" 2>/dev/null
+    poll 10 "$1: the game's window as _NET_ACTIVE_WINDOW (it is '$(active_window)')" is_active
+    poll 10 "$1: the keyboard focus in the game's window" has_focus
 }
 
 # Round trips to full screen and back with each window manager, and with none: the window comes
@@ -217,45 +272,36 @@ case_fullscreen_round_trips() {
         esac
         start_game
         wait_caption 'Platterun'
-        # A request to a manager that has not taken the window in yet goes unheard: it has once
-        # it has made the window the active one.
-        if [ "$wm" != none ]; then
-            focus_game
-            local active=""
-            for _ in $(seq 200); do
-                active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
-                [ "$(( active ))" -eq "$WINDOW" ] && break
-                sleep 0.05
-            done
-            [ "$(( active ))" -eq "$WINDOW" ] || fail "$wm never made the game's window active"
-        fi
-        # fluxbox lets the focus follow the pointer, and places the window away from it.
         for round in $(seq 10); do
-            focus_game
-            tap F11
             if [ "$wm" = none ]; then
-                sleep 0.3
+                focus "$WINDOW"
+                tap F11
+                tap F11
+                # Once the game has read a key pressed after F11, it has had F11.
+                mark_record
+                press Down
+                wait_record '^[0-9]+ ....D' "a tick with Down held after F11 twice, round $round"
+                release Down
+                [ "$(size)" = 480x480 ] || fail "F11 without a window manager, round $round: $(size)"
                 shot "$WORK/full.ppm"
                 "$FRAME_CHECK" title "$WORK/full.ppm" ||
                     fail "F11 without a window manager, round $round: the picture broke"
-            else
-                wait_size 1024x768 "$wm, round $round"
+                continue
             fi
-            focus_game
+            activate_game "$wm, round $round"
             tap F11
-            wait_size 480x480 "$wm, round $round"
+            wait_full_screen yes 1024x768 "$wm, round $round"
+            activate_game "$wm, round $round"
+            tap F11
+            wait_full_screen no 480x480 "$wm, round $round"
         done
-        sleep 0.3
-        shot "$WORK/title.ppm"
-        "$FRAME_CHECK" title "$WORK/title.ppm" || fail "$wm: the picture after $round round trips"
+        wait_frame title
         "$X_CLOSE" "$WINDOW"
         wait_game "close under $wm"
         [ "$EXIT_CODE" -eq 0 ] || fail "$wm: exit code $EXIT_CODE"
         # The manager goes with its display.
-        kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-        [ -n "$WM_PID" ] && kill -KILL "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
-        WM_PID=""
+        stop XVFB_PID TERM
+        stop WM_PID KILL
     done
 }
 

@@ -9,8 +9,7 @@ WESTON_PID=""
 SOCKET=platterun-test
 
 stop_weston() {
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
-    WESTON_PID=""
+    stop WESTON_PID TERM
 }
 trap 'stop_weston; cleanup' EXIT
 
@@ -22,81 +21,66 @@ start_weston() {
         --shell=kiosk-shell.so --socket="$SOCKET" --idle-time=0 --no-config \
         >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
-    for _ in $(seq 200); do
-        WINDOW=$(sed -n 's/.*x11 output .*, window id \([0-9]*\).*/\1/p' "$WORK/weston.log")
-        [ -n "$WINDOW" ] && [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break
-        sleep 0.05
-    done
-    [ -n "$WINDOW" ] && [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] ||
-        fail "weston did not start: $(cat "$WORK/weston.log")"
-    xdotool windowfocus --sync "$WINDOW" mousemove --window "$WINDOW" 479 479
+    poll 30 "weston's output window and socket" weston_ready
+    xdotool windowfocus --sync "$WINDOW"
 }
 
-# weston draws its pointer over the game. It rests in the bottom-right corner, which shows the
-# same as the square one floor tile up and to the left (white on the title screen, floor
-# repeating every 32 px and no plate there while a game is young): each shot takes that corner
-# from there.
-develop() {
-    local file
-    for file; do
-        convert "xwd:$file.xwd" -strip \( +clone -crop 16x16+432+432 +repage \) \
-            -geometry +464+464 -composite -depth 8 "ppm:$file" || fail "cannot read $file.xwd"
-    done
+weston_ready() {
+    WINDOW=$(sed -n 's/.*x11 output .*, window id \([0-9]*\).*/\1/p' "$WORK/weston.log")
+    [ -n "$WINDOW" ] && [ -S "$XDG_RUNTIME_DIR/$SOCKET" ]
 }
 
-# The game on weston only. libdecor would draw a title bar, which a kiosk has no use for.
+# weston draws its pointer over the game with the cursor that the game sets, which SDL takes
+# from the cursor theme: the game gets a theme whose pointer is one transparent pixel, so that
+# no frame ever shows it, wherever it is.
+make_invisible_cursor() {
+    mkdir -p "$WORK/icons/invisible/cursors"
+    convert -size 1x1 xc:none "png32:$WORK/icons/clear.png"
+    echo "1 0 0 $WORK/icons/clear.png" >"$WORK/icons/cursor.conf"
+    xcursorgen "$WORK/icons/cursor.conf" "$WORK/icons/invisible/cursors/left_ptr" ||
+        fail "cannot make the invisible cursor"
+}
+
+# The game on weston only, the calm game unless PLATTERUN_SEED says otherwise, recording to
+# $RECORD. libdecor would draw a title bar, which a kiosk has no use for.
 start_wayland_game() {
+    [ -e "$WORK/icons/invisible/cursors/left_ptr" ] || make_invisible_cursor
+    RECORD=$WORK/game.replay
+    rm -f "$RECORD"
     env --default-signal=INT -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$SOCKET" \
-        SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 "$PLATTERUN" 2>"$WORK/game.err" &
+        SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 XCURSOR_PATH="$WORK/icons" XCURSOR_THEME=invisible \
+        PLATTERUN_SEED="${PLATTERUN_SEED:-$CALM_SEED}" PLATTERUN_RECORD="$RECORD" \
+        "$PLATTERUN" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
 
-# Waits up to 10 s for weston to show a frame that frame_check $1 accepts.
-wait_frame() {
-    for _ in $(seq 100); do
-        # A pointer that came before weston was ready to hear it gets there now.
-        xdotool mousemove --window "$WINDOW" 478 478 mousemove --window "$WINDOW" 479 479
-        shot "$WORK/frame.ppm"
-        "$FRAME_CHECK" "$1" "$WORK/frame.ppm" >/dev/null && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended waiting for the $1 frame"
-        sleep 0.1
-    done
-    "$FRAME_CHECK" "$1" "$WORK/frame.ppm"
-    fail "weston never showed the $1 frame"
+# The pointer right over the field, where a visible one would spoil every frame below.
+point_at_the_middle() {
+    xdotool mousemove --window "$WINDOW" 240 240 mousemove --window "$WINDOW" 236 218
 }
 
-# Space starts a game and Right walks the waiter, looked at while no plate can reach him.
+# Space starts a game and Right walks the waiter, in the rows the calm game keeps clear, each
+# step 3 px, as many as the game read Right held.
 walk_right() {
+    point_at_the_middle
     wait_frame title
     [ -n "${SHOTS:-}" ] && cp "$WORK/frame.ppm" "$SHOTS/wayland-title.ppm"
-    PLAY_START=$(date +%s%N)
     press space
     wait_frame player
     release space
-    hold Right 0.3
-    young_shot "$WORK/right.ppm" "$MIDDLE_ROW_SAFE_MS" || return
-    develop "$WORK/right.ppm"
-    [ -n "${SHOTS:-}" ] && cp "$WORK/right.ppm" "$SHOTS/wayland-playing.ppm"
-    local x y
-    read -r x y <<<"$(player_in "$WORK/right.ppm")"
-    [ "$y" -eq 224 ] && [ "$x" -gt 224 ] && [ $(( (x - 224) % 3 )) -eq 0 ] ||
-        fail "Right moved the waiter to $x $y"
+    walk Right 'x > 224'
+    [ -n "${SHOTS:-}" ] && cp "$WORK/walk.ppm" "$SHOTS/wayland-playing.ppm"
+    [ "$Y" -eq 224 ] && [ "$X" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+        fail "Right moved the waiter to $X $Y in $(ticks_held R) ticks"
 }
 
 # The game draws, plays and ends cleanly on both signals.
 case_wayland_play() {
     start_weston
-    local signal round status
+    local signal
     for signal in TERM INT; do
-        for round in 1 2 3 4 5; do
-            start_wayland_game
-            status=0
-            walk_right || status=$?
-            [ "$status" -eq 0 ] && break
-            [ "$status" -eq "$TOO_LATE" ] || exit "$status"
-            kill -KILL "$GAME_PID" && wait "$GAME_PID" 2>/dev/null
-        done
-        [ "$status" -eq 0 ] || fail "five games in a row were too slow to watch"
+        start_wayland_game
+        walk_right
         kill -"$signal" "$GAME_PID"
         wait_game "SIG$signal on Wayland"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on Wayland"
@@ -109,6 +93,7 @@ case_wayland_play() {
 case_wayland_gone() {
     start_weston
     start_wayland_game
+    point_at_the_middle
     wait_frame title
     press space
     wait_frame player
