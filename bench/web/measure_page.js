@@ -3,8 +3,9 @@
 //   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR [SECONDS]
 // - the tick benchmark (page_bench.cpp) in the browser's engine: a tick and its compose;
 // - the page's work per tick at 100 and 1,000 plates, in the page itself: the module's frame
-//   alone (tick, compose, pixels into canvas order) and the whole step (also putImageData of
-//   every changed rectangle), each the mean over 2,000 ticks of a game that plays on;
+//   alone (tick and compose) and the whole step (also putImageData of every changed
+//   rectangle), each the mean over 2,000 ticks of a game that plays on, the fastest of three
+//   rounds taken in turns;
 // - the browser's CPU (all its processes, from /proc) over SECONDS (10 unless given) on the
 //   still title screen, the still game-over screen, and an empty page with the same canvas and
 //   an idle requestAnimationFrame loop, taken in turns.
@@ -89,8 +90,11 @@ async function perTick(server, plates) {
         return (performance.now() - start) * 1000 / ticks;
       };
       run(200, t.step);
-      const module = run(2000, now => m._pr_frame(now, 0));
-      const whole = run(2000, t.step);
+      let module = Infinity, whole = Infinity;
+      for (let round = 0; round < 3; ++round) {
+        module = Math.min(module, run(2000, now => m._pr_frame(now, 0)));
+        whole = Math.min(whole, run(2000, t.step));
+      }
       return { module, whole };
     })()`);
   } finally {

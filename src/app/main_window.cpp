@@ -212,7 +212,7 @@ void TfrmMain::FormPaint(bool wholeWindow) {
     Watch->Composed(!damage.empty());
     if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
         const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
-        Watch->Presented(Form->Presenter.DamagedPixels(), sent);
+        Watch->Presented(sent);
     }
 }
 

@@ -11,21 +11,39 @@
 
 namespace platterun {
 
-// 0x00RRGGBB: the unused top byte stays zero, so bitwise operations act on each channel alone.
+// On the desktop 0x00RRGGBB, the unused top byte zero. The page's build (PLATTERUN_CANVAS_PIXELS)
+// keeps its pixels in the canvas's own byte order, R, G, B and an opaque 255, which a
+// little-endian word holds as 0xFFBBGGRR, so that frames go to the canvas without a pass that
+// turns them round. Either way bitwise operations act on each channel alone, and every pixel is
+// made by Rgb and read by Red, Green and Blue.
 using TPixel = std::uint32_t;
 inline constexpr std::int32_t BytesPerPixel = sizeof(TPixel);
 
+#if defined(PLATTERUN_CANVAS_PIXELS)
+inline constexpr TPixel OpaqueAlpha = 0xFF000000U;
+
+constexpr TPixel Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return OpaqueAlpha | (b << 16U) | (g << 8U) | r;
+}
+constexpr std::uint32_t Red(TPixel p) {
+    return p & 0xFFU;
+}
+constexpr std::uint32_t Blue(TPixel p) {
+    return (p >> 16U) & 0xFFU;
+}
+#else
 constexpr TPixel Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (r << 16U) | (g << 8U) | b;
 }
 constexpr std::uint32_t Red(TPixel p) {
     return (p >> 16U) & 0xFFU;
 }
-constexpr std::uint32_t Green(TPixel p) {
-    return (p >> 8U) & 0xFFU;
-}
 constexpr std::uint32_t Blue(TPixel p) {
     return p & 0xFFU;
+}
+#endif
+constexpr std::uint32_t Green(TPixel p) {
+    return (p >> 8U) & 0xFFU;
 }
 
 inline constexpr TPixel White = Rgb(255, 255, 255);

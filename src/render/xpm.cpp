@@ -24,7 +24,7 @@ bool ParseColour(const std::string& value, TPixel& pixel) {
     if (value.size() != 1 + HexDigits || value[0] != '#') {
         return false;
     }
-    TPixel result = 0;
+    std::uint32_t rgb = 0;
     for (std::size_t i = 1; i < value.size(); ++i) {
         const char c = value[i];
         std::uint32_t digit = 0;
@@ -37,9 +37,9 @@ bool ParseColour(const std::string& value, TPixel& pixel) {
         } else {
             return false;
         }
-        result = result * Hex + digit;
+        rgb = rgb * Hex + digit;
     }
-    pixel = result;
+    pixel = Rgb(rgb >> 16U, (rgb >> 8U) & 0xFFU, rgb & 0xFFU);
     return true;
 }
 

@@ -40,8 +40,8 @@ class TPageGame {
     TFrameResult Frame(std::uint32_t now, const TKeys& keys);
 
     const TCaption& Caption() const { return Shown; }
-    // The field in the canvas's byte order, R, G, B, A, row after row; up to date within the
-    // damage of every frame so far.
+    // The field in the canvas's byte order, R, G, B, A, row after row (the page's rasters hold
+    // their pixels so); up to date within the damage of every frame so far.
     const std::uint8_t* Pixels() const;
 
     const TGame& Game() const { return State; }
@@ -51,8 +51,6 @@ class TPageGame {
     const TInput& LastInput() const { return Taken; }
 
   private:
-    void Convert(const TRect& rect);
-
     TGame State;
     TRandomGenerator Generator;
     TFrameClock Clock;
@@ -66,7 +64,6 @@ class TPageGame {
     TRaster BackBuffer;
     TCanvas Canvas;
     TFrameComposer Composer;
-    std::vector<std::uint32_t> Rgba;
 };
 
 } // namespace platterun

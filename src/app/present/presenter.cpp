@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/present/surface_target.hpp"
-#include "app/present/wide_rects.hpp"
 #include "common/score_label.hpp"
 #include "render/frame_composer.hpp"
 
@@ -14,10 +13,6 @@ namespace {
 
 // Room for the changed rectangles, the whole screen and the caption.
 constexpr std::size_t MaxRects = MaxDamageRects + 2;
-// What a request and a row of it cost the X server, in screen pixels it could copy instead:
-// Xvfb took 1.3-1.7 ns a pixel for one rectangle, and 40-80 ns more a row for 16 narrow ones of
-// the same pixels, side by side (tools/pixel_limit.cpp, 480 x 480 to 3840 x 2160).
-constexpr TJoinCost ServerCost{1024, 64};
 
 // Each pixel Scale times over; the common scales get loops the compiler can vectorise.
 template <std::int32_t Scale> void WidenBy(const TPixel* from, const TPixel* to, TPixel* out) {
@@ -61,7 +56,6 @@ TPresenter::TPresenter(SDL_Window* window, TTextFace& face,
         Target = std::make_unique<TSurfaceTarget>(window);
     }
     Rects.reserve(MaxRects);
-    Joined.reserve(MaxDamageRects);
 }
 
 // The buffer to draw in; a preferred target that stops working gives way to SDL's surface for
@@ -182,7 +176,6 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
         return;
     }
     DrawScoreLabel(LabelCanvas, Caption, LabelPlace.Points, LabelPlace.FlushRight);
-    Damaged += std::int64_t{Label.Width()} * Label.Height();
     const TRect& box = LabelPlace.Box;
     std::uint8_t* out = screen.Pixels + static_cast<std::ptrdiff_t>(box.Top) * screen.Pitch +
                         static_cast<std::ptrdiff_t>(box.Left) * screen.BytesPerPixel;
@@ -193,32 +186,19 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
 
 std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, bool wholeWindow) {
     Rects.clear();
-    Damaged = 0;
     const TScreenBuffer* screen = Screen;
     if (screen == nullptr) {
         return {};
     }
     const bool relayout = Relaid;
     Relaid = false;
-    const std::int32_t scale = Layout.Scale;
     // A window smaller than the field (a tiny screen, a window manager's squeeze) stays black
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
                       Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
-    std::span<const TRect> parts;
-    if (fits && (relayout || wholeWindow)) {
-        parts = std::span<const TRect>(&FieldRect, 1);
-    } else if (fits) {
-        for (const TRect& r : damage) {
-            Damaged += std::int64_t{r.Width()} * r.Height() * scale * scale;
-        }
-        Joined.assign(damage.begin(), damage.end());
-        // In the field's pixels, each of which stands for scale x scale on the screen.
-        JoinRects(Joined,
-                  {ServerCost.Request / (std::int64_t{scale} * scale), ServerCost.Row / scale});
-        parts = Joined;
-    }
-    for (const TRect& r : parts) {
+    for (const TRect& r : !fits                     ? std::span<const TRect>()
+                          : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
+                                                    : damage) {
         if (InScreen) {
             Rects.push_back(ToSdl(Offset(r, Layout.Field.Left, Layout.Field.Top)));
         } else {
@@ -231,7 +211,6 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
     // The margins live only in the buffer; a window that lost its contents needs them too.
     if (relayout || wholeWindow) {
         Rects.assign(1, SDL_Rect{0, 0, screen->Width, screen->Height});
-        Damaged = std::int64_t{screen->Width} * screen->Height;
     }
     if (!Rects.empty()) {
         Target->Send(Rects);

@@ -41,9 +41,6 @@ class TPresenter {
     // Puts what changed since the last present on the screen, after Prepare and the compose;
     // returns the rectangles of the window it sent.
     std::span<const SDL_Rect> Present(std::span<const TRect> damage, bool wholeWindow);
-    // The window's pixels that changed in the last present, fewer than it sent where rectangles
-    // were joined.
-    std::int64_t DamagedPixels() const { return Damaged; }
 
   private:
     const TScreenBuffer* Begin();
@@ -67,8 +64,6 @@ class TPresenter {
     TLetterbox Layout;
     std::vector<TPixel> ScaledRow;
     std::vector<SDL_Rect> Rects;
-    std::vector<TRect> Joined;
-    std::int64_t Damaged = 0;
     TRaster Label;
     TCanvas LabelCanvas;
     TLabelPlace LabelPlace;

@@ -65,15 +65,13 @@ void TLoopStats::Presented(std::uint64_t from, std::uint64_t to) {
     Record(Presents, to - from);
 }
 
-void TLoopStats::Sent(std::int64_t damaged, std::int64_t pixels, std::size_t rects) {
-    DamagedPixels += damaged;
+void TLoopStats::Sent(std::int64_t pixels, std::size_t rects) {
     SentPixels += pixels;
     SentRects += rects;
     ++Sends;
 }
 
 void TLoopStats::Restart() {
-    DamagedPixels = 0;
     SentPixels = 0;
     SentRects = 0;
     Sends = 0;
@@ -95,12 +93,11 @@ TLoopStats::~TLoopStats() {
     std::fprintf(stderr,
                  "loop: ticks %zu interval mean %.3f min %.3f max %.3f ms; "
                  "compose mean %.3f max %.3f ms; present mean %.3f max %.3f ms; "
-                 "%.0f pixels changed a tick, %.0f sent, %.2f rectangles a present\n",
+                 "sent %.0f pixels a tick, %.2f rectangles a present\n",
                  Ticks.size(),
                  Milliseconds(Ticks.back() - Ticks.front()) / static_cast<double>(Ticks.size() - 1),
                  Milliseconds(shortest), Milliseconds(longest), Mean(Composes), Longest(Composes),
                  Mean(Presents), Longest(Presents),
-                 static_cast<double>(DamagedPixels) / static_cast<double>(Ticks.size()),
                  static_cast<double>(SentPixels) / static_cast<double>(Ticks.size()),
                  Sends == 0 ? 0.0 : static_cast<double>(SentRects) / static_cast<double>(Sends));
 }

@@ -29,9 +29,8 @@ class TLoopStats {
     void Ticked(std::uint64_t at);
     void Composed(std::uint64_t from, std::uint64_t to);
     void Presented(std::uint64_t from, std::uint64_t to);
-    // What a present put on the screen: so many changed pixels, sent as so many pixels in so many
-    // rectangles.
-    void Sent(std::int64_t damaged, std::int64_t pixels, std::size_t rects);
+    // What a present put on the screen: so many pixels in so many rectangles.
+    void Sent(std::int64_t pixels, std::size_t rects);
     // Forgets what was kept so far.
     void Restart();
 
@@ -39,7 +38,6 @@ class TLoopStats {
     std::vector<std::uint64_t> Ticks;
     std::vector<std::uint64_t> Composes;
     std::vector<std::uint64_t> Presents;
-    std::int64_t DamagedPixels = 0;
     std::int64_t SentPixels = 0;
     std::size_t SentRects = 0;
     std::size_t Sends = 0;

@@ -94,7 +94,7 @@ class TBuildWatch final : public TLoopWatch {
     }
 
     // The wait before composing counts as part of the present it belongs to.
-    void Presented(std::int64_t damagedPixels, std::span<const SDL_Rect> sent) override {
+    void Presented(std::span<const SDL_Rect> sent) override {
         if (!Stats) {
             return;
         }
@@ -103,7 +103,7 @@ class TBuildWatch final : public TLoopWatch {
         for (const SDL_Rect& r : sent) {
             pixels += std::int64_t{r.w} * r.h;
         }
-        Stats->Sent(damagedPixels, pixels, sent.size());
+        Stats->Sent(pixels, sent.size());
     }
 
     void Closed(std::uint64_t ticks) override {

@@ -34,11 +34,11 @@ class TLoopWatch {
     // A game has just started. A measurement build may add plates to it.
     virtual void Started(TGame&, TRandomSource&) {}
     // Around a frame: the wait for the screen to take the last one, its composing, and its
-    // present, which put so many changed pixels on the screen in these rectangles.
+    // present, which put these rectangles on the screen.
     virtual void Preparing() {}
     virtual void Composing() {}
     virtual void Composed(bool /*damaged*/) {}
-    virtual void Presented(std::int64_t /*damagedPixels*/, std::span<const SDL_Rect> /*sent*/) {}
+    virtual void Presented(std::span<const SDL_Rect> /*sent*/) {}
     // The window has closed after this many ticks; throws if the record is incomplete.
     virtual void Closed(std::uint64_t) {}
 };

@@ -47,11 +47,11 @@ case_arrows() {
     local x
     walk Right 'x > 224'
     [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
-    [ "$X" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+    [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
         fail "the waiter is at $X after $(ticks_held R) ticks of Right"
     x=$X
     walk Up 'y < 224'
-    [ "$X" -eq "$x" ] && [ "$Y" -eq $(( 224 - 3 * $(ticks_held U) )) ] ||
+    [ "$X" -eq "$x" ] && [ "$Y" -eq "$(stepped 224 -3 "$(ticks_held U)")" ] ||
         fail "Up moved the waiter from $x 224 to $X $Y in $(ticks_held U) ticks"
 
     # Held longer than the walk to the wall takes, Right leaves the waiter at the wall.
@@ -242,7 +242,7 @@ case_focus() {
     wait_tick_without_keys "Right held with the focus in another window"
     wait_waiter 'x > 224'
     x=$X
-    [ "$x" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+    [ "$x" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
         fail "the waiter is at $x after $(ticks_held R) ticks of Right"
     mark_record
     wait_tick_without_keys "another while without the focus"
@@ -432,8 +432,8 @@ case_scaled_game() {
     walk Right 'x > 224' 2
     # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
     [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
-    [ $(( 2 * X - 448 )) -eq $(( 6 * $(ticks_held R) )) ] ||
-        fail "the waiter moved $(( 2 * X - 448 )) screen pixels in $(ticks_held R) steps"
+    [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
+        fail "the waiter moved $(( 2 * (X - 224) )) screen pixels in $(ticks_held R) steps"
 }
 
 scaled_start() {

@@ -335,6 +335,13 @@ ticks_held() {
     awk -v c="$column" '$1 ~ /^[0-9]+$/ && substr($2, c, 1) != "." { n++ } END { print n + 0 }' "$RECORD"
 }
 
+# Where a waiter starting at $1 stands after $3 steps of $2 px: the walls stop him at 0 and 448,
+# however long a slow look kept the key held.
+stepped() {
+    local to=$(( $1 + $2 * $3 ))
+    echo $(( to < 0 ? 0 : to > 448 ? 448 : to ))
+}
+
 # Another window to take the focus: a second game, left on its title screen. Sets OTHER.
 start_other_window() {
     env --default-signal=INT "$PLATTERUN" 2>/dev/null &

@@ -70,7 +70,7 @@ walk_right() {
     release space
     walk Right 'x > 224'
     [ -n "${SHOTS:-}" ] && cp "$WORK/walk.ppm" "$SHOTS/wayland-playing.ppm"
-    [ "$Y" -eq 224 ] && [ "$X" -eq $(( 224 + 3 * $(ticks_held R) )) ] ||
+    [ "$Y" -eq 224 ] && [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
         fail "Right moved the waiter to $X $Y in $(ticks_held R) ticks"
 }
 
