@@ -108,7 +108,9 @@ function startPlatterun(createModule, hooks = {}) {
       if (event.code in KeyBits) {
         held.add(event.code);
         event.preventDefault();
-      } else if (event.code === FullScreenKey && !event.repeat) {
+      } else if (event.code === FullScreenKey && !event.repeat && !event.ctrlKey &&
+                 !event.altKey && !event.metaKey) {
+        // Ctrl+F and the like are the browser's (find, menus), never the full-screen key.
         toggleFullScreen();
       }
     });

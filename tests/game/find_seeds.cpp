@@ -45,9 +45,9 @@ std::int32_t EarliestThrow(std::int32_t k) {
     return tick;
 }
 
-// The waiter's sprite wherever the tests walk him: from ten steps left of the start to the right
-// wall, and up to ten steps up or down from the middle row.
-constexpr std::int32_t StepsAside = 10;
+// The waiter's sprite wherever the tests walk him: from twenty steps left of the start to the right
+// wall, and up to twenty steps up or down from the middle row.
+constexpr std::int32_t StepsAside = 20;
 constexpr TRect WalkedArea{PlayerStart - StepsAside * PlayerStep,
                            PlayerStart - StepsAside * PlayerStep, FieldSize,
                            PlayerStart + SpriteSize + StepsAside * PlayerStep};

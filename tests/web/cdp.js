@@ -169,8 +169,9 @@ class Page {
     }
   }
 
-  // A key as the keyboard sends it: type is keyDown or keyUp, code a DOM code (Space, ArrowLeft).
-  async key(type, code) {
+  // A key as the keyboard sends it: type is keyDown or keyUp, code a DOM code (Space, ArrowLeft),
+  // modifiers the DevTools protocol's bits of the keys held with it (Alt 1, Ctrl 2, Meta 4).
+  async key(type, code, modifiers = 0) {
     const keys = {
       Space: { key: ' ', keyCode: 32, text: ' ' },
       ArrowLeft: { key: 'ArrowLeft', keyCode: 37 },
@@ -183,7 +184,7 @@ class Page {
     await this.send('Input.dispatchKeyEvent', {
       type: type === 'keyDown' && k.text ? 'keyDown' : type === 'keyDown' ? 'rawKeyDown' : 'keyUp',
       code, key: k.key, windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode,
-      text: type === 'keyDown' ? k.text : undefined,
+      text: type === 'keyDown' && !modifiers ? k.text : undefined, modifiers,
     });
   }
 

@@ -23,6 +23,8 @@ const PlayerStep = 3;
 const Seed = 1;
 // The seed of the game-over cases: standing still, the waiter is hit after 3.5 to 5 s.
 const ShortSeed = 3;
+// The DevTools protocol's bits for the keys held with another.
+const Modifiers = { Alt: 1, Ctrl: 2, Meta: 4 };
 const Sentences = {
   noScript: 'Platterun needs JavaScript: allow scripts on this page to play.',
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
@@ -85,6 +87,8 @@ const cases = {
       { width: 1000, height: 1100, deviceScaleFactor: 1, scale: 2 },
       { width: 700, height: 700, deviceScaleFactor: 1.5, scale: 2 },
       { width: 500, height: 300, deviceScaleFactor: 2, scale: 1 },
+      // Margins narrower than the score line and the full-screen button: the field stays whole.
+      { width: 500, height: 500, deviceScaleFactor: 1, scale: 1 },
     ];
     for (const m of metrics) {
       const page = await browser.newPage();
@@ -177,10 +181,29 @@ const cases = {
   },
 
   // The full-screen key and button fill the screen with the field at its largest whole size.
+  // The browser's own shortcuts on the same key (Ctrl+F finds, Alt+F opens a menu) ask nothing.
   async full_screen(browser, server) {
-    const page = await started(browser, `${server.url}/page/`);
+    const page = await browser.newPage();
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.fullScreenAsked = 0;
+      const request = Element.prototype.requestFullscreen;
+      Element.prototype.requestFullscreen = function () {
+        ++window.fullScreenAsked;
+        return request.call(this);
+      };` });
+    await page.open(`${server.url}/test-page/?seed=${Seed}`);
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
     assert.strictEqual(await page.evaluate(`document.getElementById('fullscreen').hidden`),
                        false);
+    for (const modifiers of [Modifiers.Alt, Modifiers.Ctrl, Modifiers.Meta]) {
+      await page.key('keyDown', 'KeyF', modifiers);
+      await page.key('keyUp', 'KeyF', modifiers);
+    }
+    // Keys reach the page in order: once the game has seen Space, the shortcuts have been seen.
+    await page.key('keyDown', 'Space');
+    await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
+    await page.key('keyUp', 'Space');
+    assert.strictEqual(await page.evaluate('window.fullScreenAsked'), 0);
     await page.key('keyDown', 'KeyF');
     await page.key('keyUp', 'KeyF');
     await page.waitFor('document.fullscreenElement !== null', 'full screen');

@@ -47,18 +47,20 @@ case_arrows() {
     local x
     walk Right 'x > 224'
     [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
-    [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
-        fail "the waiter is at $X after $(ticks_held R) ticks of Right"
+    [ "$X" -eq "$(walked_to LR)" ] ||
+        fail "the waiter is at $X; $(ticks_held R) ticks of Right take him to $(walked_to LR)"
     x=$X
     walk Up 'y < 224'
-    [ "$X" -eq "$x" ] && [ "$Y" -eq "$(stepped 224 -3 "$(ticks_held U)")" ] ||
-        fail "Up moved the waiter from $x 224 to $X $Y in $(ticks_held U) ticks"
+    [ "$X" -eq "$x" ] && [ "$Y" -eq "$(walked_to UD)" ] ||
+        fail "Up moved the waiter from $x 224 to $X $Y; $(ticks_held U) ticks take him to $(walked_to UD)"
 
     # Held longer than the walk to the wall takes, Right leaves the waiter at the wall.
     stop GAME_PID KILL
     start_game
     start_playing
-    walk Right 'x == 448'
+    press Right
+    wait_waiter 'x == 448'
+    release Right
     [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
     [ "$(ticks_held R)" -gt $(( (448 - 224) / 3 )) ] ||
         fail "the waiter reached the wall in $(ticks_held R) ticks of Right"
@@ -242,8 +244,8 @@ case_focus() {
     wait_tick_without_keys "Right held with the focus in another window"
     wait_waiter 'x > 224'
     x=$X
-    [ "$x" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
-        fail "the waiter is at $x after $(ticks_held R) ticks of Right"
+    [ "$x" -eq "$(walked_to LR)" ] ||
+        fail "the waiter is at $x; $(ticks_held R) ticks of Right take him to $(walked_to LR)"
     mark_record
     wait_tick_without_keys "another while without the focus"
     wait_waiter 'x >= 0'
@@ -432,8 +434,8 @@ case_scaled_game() {
     walk Right 'x > 224' 2
     # The waiter starts at 224, 224 on the field: 448, 448 on the screen.
     [ "$Y" -eq 224 ] || fail "Right moved the waiter vertically to $Y"
-    [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
-        fail "the waiter moved $(( 2 * (X - 224) )) screen pixels in $(ticks_held R) steps"
+    [ $(( 2 * X - 448 )) -eq $(( 2 * ($(walked_to LR) - 224) )) ] ||
+        fail "the waiter moved $(( 2 * X - 448 )) screen pixels; $(ticks_held R) ticks of Right make $(( 2 * ($(walked_to LR) - 224) ))"
 }
 
 scaled_start() {

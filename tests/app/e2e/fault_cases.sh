@@ -63,33 +63,20 @@ case_odd_sizes() {
     done
 }
 
-# Whether the waiter stands where the awk condition $1 on x and y holds; a screenshot may come
-# many steps after the last, so the condition bounds one side only.
-waiter_at() {
-    shot "$WORK/keypad.ppm" 2>/dev/null || return 1
-    "$FRAME_CHECK" player "$WORK/keypad.ppm" 2>/dev/null |
-        awk "NF == 2 { x = \$1; y = \$2; found = 1 } END { exit !(found && ($1)) }"
-}
-
-# With NumLock off the keypad's arrows walk the waiter as the main arrows do: each is held until
-# the waiter has gone its way past where he started, a few steps around the middle row, where
-# the calm game sends no plate for its first seconds.
+# With NumLock off the keypad's arrows walk the waiter as the main arrows do, a few steps each
+# around the middle row, where the calm game sends no plate for its first seconds.
 case_keypad() {
     start_x
     start_game
     start_playing
-    press KP_Right
-    poll 20 "KP_Right walking right" waiter_at 'x >= 227 && y == 224'
-    release KP_Right
-    press KP_Left
-    poll 20 "KP_Left walking left" waiter_at 'x <= 221 && y == 224'
-    release KP_Left
-    press KP_Up
-    poll 20 "KP_Up walking up" waiter_at 'y <= 221'
-    release KP_Up
-    press KP_Down
-    poll 20 "KP_Down walking down" waiter_at 'y >= 227'
-    release KP_Down
+    local x y
+    walk Right 'x > 224 && y == 224' 1 KP_Right
+    x=$X
+    walk Left "x < $x && y == 224" 1 KP_Left
+    x=$X
+    walk Up "x == $x && y < 224" 1 KP_Up
+    y=$Y
+    walk Down "x == $x && y > $y" 1 KP_Down
 }
 
 # Sends SIG$1 to the game and waits at most 10 s for it to end with 0; says how long it took.

@@ -284,16 +284,43 @@ wait_waiter() {
     read -r X Y <<<"$where"
 }
 
-# Walks the waiter with the key $1 until the awk condition $2 holds where a frame shows him (the
-# field at $3 times its size, 1 unless given), lets go, and waits until the game has played a
-# tick without it. Sets X and Y to where the last frame shows him.
+# Walks the waiter a few steps with the arrow $1 (Left, Right, Up or Down), pressed as the key $4
+# (the arrow itself unless given): held until the game has read it at a tick, then let go. Once
+# the game has played a tick without it, a frame (the field at $3 times its size, 1 unless
+# given) must show the waiter exactly where the record's ticks put him, which the awk condition
+# $2 on x and y must hold for. Sets X and Y there.
 walk() {
-    press "$1"
-    wait_waiter "$2" "${3:-1}"
-    release "$1"
+    local held key=${4:-$1}
+    case $1 in
+    Left) held='.L' ;;
+    Right) held='..R' ;;
+    Up) held='...U' ;;
+    Down) held='....D' ;;
+    esac
     mark_record
-    wait_tick_without_keys "after $1 was let go"
-    wait_waiter 'x >= 0' "${3:-1}"
+    press "$key"
+    wait_record "^[0-9]+ $held" "a tick with $key held"
+    release "$key"
+    mark_record
+    wait_tick_without_keys "after $key was let go"
+    wait_waiter "x == $(walked_to LR) && y == $(walked_to UD)" "${3:-1}"
+    awk "BEGIN { x = $X; y = $Y; exit !($2) }" || fail "$key took the waiter to $X $Y, not where $2"
+}
+
+# Where the record's ticks put the waiter on the axis $1 (LR or UD): from the start, 3 px a tick
+# the way the arrows held point, and never past a wall.
+walked_to() {
+    awk -v axis="$1" '
+        BEGIN { at = 224 }
+        $1 ~ /^[0-9]+$/ {
+            if (axis == "LR") {
+                at += 3 * ((substr($2, 3, 1) != ".") - (substr($2, 2, 1) != "."))
+            } else {
+                at += 3 * ((substr($2, 5, 1) != ".") - (substr($2, 4, 1) != "."))
+            }
+            at = at < 0 ? 0 : at > 448 ? 448 : at
+        }
+        END { print at }' "$RECORD"
 }
 
 # Stands still until a plate hits the waiter, for at most $1 seconds (default 30; the early hit
@@ -333,13 +360,6 @@ ticks_held() {
     local column
     column=$(( $(expr index SLRUD "$1") ))
     awk -v c="$column" '$1 ~ /^[0-9]+$/ && substr($2, c, 1) != "." { n++ } END { print n + 0 }' "$RECORD"
-}
-
-# Where a waiter starting at $1 stands after $3 steps of $2 px: the walls stop him at 0 and 448,
-# however long a slow look kept the key held.
-stepped() {
-    local to=$(( $1 + $2 * $3 ))
-    echo $(( to < 0 ? 0 : to > 448 ? 448 : to ))
 }
 
 # Another window to take the focus: a second game, left on its title screen. Sets OTHER.

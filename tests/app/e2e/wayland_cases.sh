@@ -59,8 +59,8 @@ point_at_the_middle() {
     xdotool mousemove --window "$WINDOW" 240 240 mousemove --window "$WINDOW" 236 218
 }
 
-# Space starts a game and Right walks the waiter, in the rows the calm game keeps clear, each
-# step 3 px, as many as the game read Right held.
+# Space starts a game and Right walks the waiter, in the rows the calm game keeps clear, 3 px for
+# each tick the game read Right held.
 walk_right() {
     point_at_the_middle
     wait_frame title
@@ -70,8 +70,8 @@ walk_right() {
     release space
     walk Right 'x > 224'
     [ -n "${SHOTS:-}" ] && cp "$WORK/walk.ppm" "$SHOTS/wayland-playing.ppm"
-    [ "$Y" -eq 224 ] && [ "$X" -eq "$(stepped 224 3 "$(ticks_held R)")" ] ||
-        fail "Right moved the waiter to $X $Y in $(ticks_held R) ticks"
+    [ "$Y" -eq 224 ] && [ "$X" -eq "$(walked_to LR)" ] ||
+        fail "Right moved the waiter to $X $Y; $(ticks_held R) ticks take him to $(walked_to LR) 224"
 }
 
 # The game draws, plays and ends cleanly on both signals.
