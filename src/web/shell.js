@@ -11,6 +11,7 @@ const PlatterunErrors = {
     'Firefox, Chromium or Safari.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
+  fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
 // hooks (tests and measurements only): seed [high, low], onStart(module, step) where step(time)
@@ -84,15 +85,18 @@ function startPlatterun(createModule, hooks = {}) {
   }
 
   let failed = false;
+  let running = false;
   createModule({
+    // Before the game runs, a module that stops is one that did not load; after, a fault.
     onAbort: () => {
       failed = true;
-      fail(PlatterunErrors.noModule);
+      fail(running ? PlatterunErrors.fault : PlatterunErrors.noModule);
     },
   }).then(module => {
     if (failed) {
       return;
     }
+    running = true;
     const seed = hooks.seed || crypto.getRandomValues(new Uint32Array(2));
     module._pr_start(seed[0], seed[1], Math.floor(performance.now()) >>> 0);
     const context = canvas.getContext('2d', { alpha: false });
@@ -195,9 +199,19 @@ function startPlatterun(createModule, hooks = {}) {
       }
     }
 
+    // A frame that fails (an abort, or a trap of the module) stops the loop with its sentence.
     function frame(time) {
+      if (failed) {
+        return;
+      }
       requestAnimationFrame(frame);
-      step(time);
+      try {
+        step(time);
+      } catch (error) {
+        failed = true;
+        fail(PlatterunErrors.fault);
+        throw error;
+      }
     }
 
     fit();

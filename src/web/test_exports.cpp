@@ -1,8 +1,9 @@
 // What the tests and measurements of the page read and do besides, built only into the test
 // page's module, never the players': the game's state, the input record of the ticks so far in
-// the replay format, and a crowded floor that plays on through hits.
+// the replay format, a crowded floor that plays on through hits, and a fault.
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "replay/replay.hpp"
@@ -69,5 +70,13 @@ EMSCRIPTEN_KEEPALIVE void pr_test_play_on() {
         game.GameState = gsPlaying;
     }
     game.AddDishRequested = 0;
+}
+}
+
+extern "C" {
+
+// A fault in the middle of a game, as a broken build would have one.
+EMSCRIPTEN_KEEPALIVE void pr_test_fault() {
+    std::abort();
 }
 }

@@ -31,6 +31,7 @@ const Sentences = {
     'Firefox, Chromium or Safari.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
+  fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-page-'));
@@ -256,6 +257,15 @@ const cases = {
     assert.strictEqual(await page.evaluate('platterunTest.state'), GameOver);
     await page.evaluate('testPad.buttons[9].pressed = false');
     await page.waitFor(`platterunTest.state === ${Title}`, 'the title screen');
+  },
+
+  // A fault of the module in the middle of a game ends the game with its own sentence.
+  async error_fault(browser, server) {
+    const page = await started(browser, `${server.url}/test-page/?seed=${Seed}`);
+    await page.key('keyDown', 'Space');
+    await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
+    await page.evaluate('setTimeout(() => platterunTest.module._pr_test_fault(), 0)');
+    assert.strictEqual(await errorSentence(page), Sentences.fault);
   },
 
   async error_no_script(browser, server) {
