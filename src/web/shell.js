@@ -9,10 +9,25 @@
 const PlatterunErrors = {
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
     'Firefox, Chromium or Safari.',
+  noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
+    'current Firefox, Chromium or Safari, or another computer.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
+
+// The smallest module that uses what the game's module is built with beyond WebAssembly's
+// first version: a 128-bit vector constant and memory.fill. A browser, or a processor under
+// it (x86 without SSE4.1), that lacks them refuses the game's module as it would refuse this.
+const PlatterunVectorProbe = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // the header
+  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,       // one type: () -> v128
+  0x03, 0x02, 0x01, 0x00,                         // one function of that type
+  0x05, 0x03, 0x01, 0x00, 0x01,                   // a memory of one page
+  0x0a, 0x1f, 0x01, 0x1d, 0x00,                   // its code, no locals:
+  0x41, 0x00, 0x41, 0x00, 0x41, 0x00, 0xfc, 0x0b, 0x00, // memory.fill 0, 0, 0
+  0xfd, 0x0c, ...new Array(16).fill(0), 0x0b,     // v128.const 0, end
+]);
 
 // hooks (tests and measurements only): seed [high, low], onStart(module, step) where step(time)
 // is the work of one display frame, onTick(module).
@@ -24,6 +39,15 @@ function startPlatterun(createModule, hooks = {}) {
   const RectCountShift = 8;
   // The key bits the module reads: Space, Left, Right, Up, Down.
   const KeyBits = { Space: 1, ArrowLeft: 2, ArrowRight: 4, ArrowUp: 8, ArrowDown: 16 };
+  // With NumLock off the keypad's 4, 6, 8 and 2 are arrows too, as on the desktop: the browser
+  // names the key by its place on the keypad and by the arrow it means.
+  const KeypadArrows = new Set(['Numpad4', 'Numpad6', 'Numpad8', 'Numpad2']);
+  function keyBit(event) {
+    if (KeypadArrows.has(event.code)) {
+      return event.key.startsWith('Arrow') ? KeyBits[event.key] : undefined;
+    }
+    return KeyBits[event.code];
+  }
   // The standard gamepad layout: A and Start act as Space; the d-pad's buttons and the left
   // stick are the arrows, the stick leaning from -1 to 1 and read as the desktop reads it.
   const PadSpaceButtons = [0, 9];
@@ -47,6 +71,10 @@ function startPlatterun(createModule, hooks = {}) {
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail(PlatterunErrors.noWebAssembly);
+    return;
+  }
+  if (!WebAssembly.validate(PlatterunVectorProbe)) {
+    fail(PlatterunErrors.noVectors);
     return;
   }
   if (typeof createModule !== 'function') {
@@ -105,12 +133,14 @@ function startPlatterun(createModule, hooks = {}) {
                                 FieldSize, FieldSize);
     const damage = new Int32Array(module.HEAPU8.buffer, module._pr_damage());
 
-    // Keys held by their code; a page that loses the focus lets go of them all at once, which
-    // is the browser's doing, not the player's, so no Space release reaches the game.
-    const held = new Set();
+    // The bits of the keys held, by their code; a page that loses the focus lets go of them all
+    // at once, which is the browser's doing, not the player's, so no Space release reaches the
+    // game.
+    const held = new Map();
     window.addEventListener('keydown', event => {
-      if (event.code in KeyBits) {
-        held.add(event.code);
+      const bit = keyBit(event);
+      if (bit !== undefined) {
+        held.set(event.code, bit);
         event.preventDefault();
       } else if (event.code === FullScreenKey && !event.repeat && !event.ctrlKey &&
                  !event.altKey && !event.metaKey) {
@@ -119,7 +149,7 @@ function startPlatterun(createModule, hooks = {}) {
       }
     });
     window.addEventListener('keyup', event => {
-      if (event.code in KeyBits) {
+      if (keyBit(event) !== undefined || held.has(event.code)) {
         event.preventDefault();
         if (held.delete(event.code) && event.code === 'Space' && document.hasFocus()) {
           module._pr_space_up();
@@ -163,8 +193,8 @@ function startPlatterun(createModule, hooks = {}) {
 
     function keyboardKeys() {
       let keys = 0;
-      for (const code of held) {
-        keys |= KeyBits[code];
+      for (const bit of held.values()) {
+        keys |= bit;
       }
       return keys;
     }

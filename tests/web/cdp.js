@@ -179,12 +179,17 @@ class Page {
       ArrowRight: { key: 'ArrowRight', keyCode: 39 },
       ArrowDown: { key: 'ArrowDown', keyCode: 40 },
       KeyF: { key: 'f', keyCode: 70, text: 'f' },
+      // The keypad with NumLock off.
+      Numpad4: { key: 'ArrowLeft', keyCode: 37, location: 3 },
+      Numpad6: { key: 'ArrowRight', keyCode: 39, location: 3 },
+      Numpad8: { key: 'ArrowUp', keyCode: 38, location: 3 },
+      Numpad2: { key: 'ArrowDown', keyCode: 40, location: 3 },
     };
     const k = keys[code];
     await this.send('Input.dispatchKeyEvent', {
       type: type === 'keyDown' && k.text ? 'keyDown' : type === 'keyDown' ? 'rawKeyDown' : 'keyUp',
       code, key: k.key, windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode,
-      text: type === 'keyDown' && !modifiers ? k.text : undefined, modifiers,
+      text: type === 'keyDown' && !modifiers ? k.text : undefined, modifiers, location: k.location,
     });
   }
 

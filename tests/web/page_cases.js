@@ -29,6 +29,8 @@ const Sentences = {
   noScript: 'Platterun needs JavaScript: allow scripts on this page to play.',
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
     'Firefox, Chromium or Safari.',
+  noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
+    'current Firefox, Chromium or Safari, or another computer.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
@@ -120,20 +122,21 @@ const cases = {
     await page.key('keyUp', 'Space');
   },
 
-  // An arrow held moves the waiter 3 pixels every tick until he reaches the wall.
+  // An arrow held moves the waiter 3 pixels every tick until he reaches the wall; so do the
+  // keypad's arrows with NumLock off, as on the desktop.
   async arrow_moves(browser, server) {
     const page = await started(browser, `${server.url}/test-page/?seed=${Seed}`);
     await page.key('keyDown', 'Space');
     await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
     await page.key('keyUp', 'Space');
-    for (const [code, axis, sign] of [['ArrowLeft', 'x', -1], ['ArrowDown', 'y', 1]]) {
+    for (const [code, axis, sign] of [['ArrowLeft', 'x', -1], ['ArrowDown', 'y', 1],
+                                      ['Numpad6', 'x', 1], ['Numpad8', 'y', -1]]) {
+      const start = await page.evaluate(`platterunTest.${axis}`);
       await page.key('keyDown', code);
       const read = `({ ticks: platterunTest.ticks, at: platterunTest.${axis} })`;
       // Once the key is seen, every further tick takes one more step.
       const from = await page.waitFor(`(() => { const s = ${read};
-        return s.at !== ${axis === 'x' ? 'platterunTest.startX' : 'platterunTest.startY'} && s;
-      })()`.replace('platterunTest.startX', '224').replace('platterunTest.startY', '224'),
-                                      `the waiter moving ${code}`);
+        return s.at !== ${start} && s; })()`, `the waiter moving ${code}`);
       const to = await page.waitFor(`(() => { const s = ${read};
         return s.ticks >= ${from.ticks + 20} && s; })()`, '20 more ticks');
       await page.key('keyUp', code);
@@ -283,6 +286,14 @@ const cases = {
     assert.strictEqual(await errorSentence(page), Sentences.noWebAssembly);
   },
 
+  // As a processor without SSE4.1 meets the page: the browser runs WebAssembly, but not its
+  // 128-bit vectors, and refuses the game's module although it arrived.
+  async error_no_vectors(browser, server) {
+    const page = await browser.newPage();
+    await page.open(`${server.url}/page/`);
+    assert.strictEqual(await errorSentence(page), Sentences.noVectors);
+  },
+
   async error_from_file(browser) {
     const page = await browser.newPage();
     await page.open(`file://${pageDir}/index.html`);
@@ -299,6 +310,7 @@ const cases = {
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
   error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
 };
 
 async function main() {
