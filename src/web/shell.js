@@ -55,6 +55,10 @@ function startPlatterun(createModule, hooks = {}) {
                    [13, KeyBits.ArrowDown]];
   const StickFullLean = 32767;
   const FullScreenKey = 'KeyF';
+  // The field's corner on the page: how far the search for a step of whole CSS and device
+  // pixels goes, and how near a whole number of device pixels counts as one.
+  const MaxStep = 64;
+  const RatioTolerance = 1e-6;
 
   const canvas = document.getElementById('field');
   const score = document.getElementById('score');
@@ -91,8 +95,24 @@ function startPlatterun(createModule, hooks = {}) {
     const scale = Math.max(1, Math.floor(Math.min(width, height) / FieldSize));
     const side = FieldSize * scale;
     canvas.style.width = canvas.style.height = `${side / ratio}px`;
-    canvas.style.left = `${Math.floor((width - side) / 2) / ratio}px`;
-    canvas.style.top = `${Math.floor((height - side) / 2) / ratio}px`;
+    // The corner goes at a whole number of steps, each a whole number of CSS pixels and of device
+    // pixels: a third of a CSS pixel at a ratio of 3 is no length the browser lays out exactly,
+    // and a field placed there loses its last column to the rounding.
+    const step = wholeStep(ratio);
+    const corner = margin => `${Math.floor(margin / 2 / (step * ratio)) * step}px`;
+    canvas.style.left = corner(width - side);
+    canvas.style.top = corner(height - side);
+  }
+
+  // The fewest CSS pixels that make a whole number of device pixels at the ratio (2 at 1.5, 4 at
+  // 1.25), or 1 where none up to MaxStep does.
+  function wholeStep(ratio) {
+    for (let step = 1; step <= MaxStep; ++step) {
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < RatioTolerance) {
+        return step;
+      }
+    }
+    return 1;
   }
 
   // A new devicePixelRatio (a window moved to another screen, a zoom) fits the canvas again.

@@ -31,6 +31,8 @@ const Sentences = {
     'Firefox, Chromium or Safari.',
   noVectors: 'This browser cannot run the WebAssembly vectors that Platterun needs: try a ' +
     'current Firefox, Chromium or Safari, or another computer.',
+  noShell: 'Platterun could not load its page script (shell.js): the host must serve all its ' +
+    'files.',
   noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
@@ -92,6 +94,13 @@ const cases = {
       { width: 500, height: 300, deviceScaleFactor: 2, scale: 1 },
       // Margins narrower than the score line and the full-screen button: the field stays whole.
       { width: 500, height: 500, deviceScaleFactor: 1, scale: 1 },
+      // Margins of an odd number of device pixels at ratios whose CSS pixel is not a whole
+      // number of them, or whose thirds the browser cannot lay out exactly.
+      { width: 703, height: 700, deviceScaleFactor: 1.5, scale: 2 },
+      { width: 641, height: 643, deviceScaleFactor: 3, scale: 4 },
+      { width: 1000, height: 1000, deviceScaleFactor: 3, scale: 6 },
+      { width: 777, height: 555, deviceScaleFactor: 1.25, scale: 1 },
+      { width: 999, height: 997, deviceScaleFactor: 1.75, scale: 3 },
     ];
     for (const m of metrics) {
       const page = await browser.newPage();
@@ -102,7 +111,8 @@ const cases = {
       await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
       assert.strictEqual(await page.evaluate('document.title'), 'Platterun');
       const box = await canvasBox(page);
-      assert.strictEqual(box.width * m.deviceScaleFactor, FieldSize * m.scale,
+      // The browser lays out in 64ths of a CSS pixel: at 1.75 the side is 822.84 for 822.857.
+      assert.strictEqual(Math.round(box.width * m.deviceScaleFactor), FieldSize * m.scale,
                          `canvas at ${m.width}x${m.height}@${m.deviceScaleFactor}`);
       const pixelated = await page.evaluate(
         `getComputedStyle(document.getElementById('field')).imageRendering`);
@@ -300,6 +310,13 @@ const cases = {
     assert.strictEqual(await errorSentence(page), Sentences.noModule);
   },
 
+  // A host that was given all the files but shell.js.
+  async error_missing_shell(browser, server) {
+    const page = await browser.newPage();
+    await page.open(`${server.url}/page/`);
+    assert.strictEqual(await errorSentence(page), Sentences.noShell);
+  },
+
   async error_missing_wasm(browser, server) {
     const page = await browser.newPage();
     await page.open(`${server.url}/page/`);
@@ -310,6 +327,7 @@ const cases = {
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
   error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_missing_shell: { refused: ['shell.js'] },
   error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
 };
 
