@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/window_scale.hpp"
+#include "common/window_scale.hpp"
 
 namespace platterun {
 

@@ -1,12 +1,11 @@
 #include "app/desktop_scale.hpp"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <cstring>
 
-#include "app/window_scale.hpp"
+#include "app/x11/xft_dpi.hpp"
+#include "common/window_scale.hpp"
 
 namespace platterun {
 
@@ -14,23 +13,6 @@ namespace {
 
 // The window opens centred on the first screen.
 constexpr int WindowDisplay = 0;
-
-// The server's resources as they are now: a connection of its own reads them when it opens.
-std::optional<double> ServerXftDpi() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-        return std::nullopt;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return std::nullopt;
-    }
-    const char* resources = XResourceManagerString(display);
-    const std::optional<double> dpi =
-        resources != nullptr ? XftDpiResource(resources) : std::nullopt;
-    XCloseDisplay(display);
-    return dpi;
-}
 
 } // namespace
 

@@ -15,8 +15,8 @@ inline constexpr std::string_view LostWindowMessage =
 
 // Call before SDL opens its video driver: from then on a broken X connection, or an X error
 // that no part of the game handles itself (a window destroyed by another client), makes the
-// game say so in one line on fd and exit 1. While stderr is held back, fd is the real one; a
-// later call only moves the report to another descriptor.
+// game say so in one line on fd and exit 1 (x11/display_failures). While stderr is held back,
+// fd is the real one; a later call only moves the report to another descriptor.
 void ReportDisplayFailures(int fd = STDERR_FILENO);
 
 // Whether the Wayland compositor has gone: SDL then reports it only as a quit.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/display_loss.hpp"
-#include "app/full_screen_support.hpp"
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
+#include "app/x11/full_screen_support.hpp"
 #include "render/icon.hpp"
 
 namespace platterun {

@@ -11,9 +11,10 @@
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
 #include "app/millisecond_clock.hpp"
-#include "app/presenter.hpp"
+#include "app/present/presenter.hpp"
 #include "app/shell_error.hpp"
 #include "app/watch/loop_watch.hpp"
+#include "app/x11/shm_target.hpp"
 #include "common/frame_clock.hpp"
 #include "game/input.hpp"
 #include "game/rules.hpp"
@@ -76,7 +77,7 @@ class TfrmMain : private TLoopHost {
     // frame is composed where the presenter keeps it.
     struct TForm {
         TForm(SDL_Window* window, TTextFace& face)
-            : Presenter(window, face), Canvas(Presenter.Frame(), face),
+            : Presenter(window, face, OpenShmTarget(window)), Canvas(Presenter.Frame(), face),
               Composer(Sprites.Art, Canvas) {}
 
         TSpriteArt Sprites;

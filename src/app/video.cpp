@@ -3,14 +3,14 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/display_loss.hpp"
 #include "app/environment.hpp"
 #include "app/shell_error.hpp"
 #include "app/stderr_capture.hpp"
-#include "app/x11_visual.hpp"
+#include "app/x11/window_system.hpp"
+#include "app/x11/x11_visual.hpp"
 
 namespace platterun {
 
@@ -18,11 +18,6 @@ namespace {
 
 const char* GetEnv(const char* name) {
     return std::getenv(name);
-}
-
-bool DriverIs(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 } // namespace
@@ -57,7 +52,7 @@ TVideo::TVideo() {
             throw TWindowError(CannotOpenDisplay(GetEnv) + " (" + reason + ")");
         }
     }
-    if (DriverIs("x11")) {
+    if (OnX11()) {
         // Software frames straight to the window: a GL texture costs more than the frame. Only
         // on X11: Wayland windows have no surface of their own, only the one drawn through GL.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);

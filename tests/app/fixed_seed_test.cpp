@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/fixed_seed.hpp"
+#include "app/watch/fixed_seed.hpp"
 
 namespace platterun {
 namespace {

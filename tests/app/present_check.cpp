@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shm_target.hpp"
-#include "app/surface_target.hpp"
+#include "app/present/surface_target.hpp"
+#include "app/x11/shm_target.hpp"
 
 namespace platterun {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/visual_choice.hpp"
+#include "app/x11/visual_choice.hpp"
 
 namespace platterun {
 namespace {

@@ -1,4 +1,5 @@
-# Fails when the picture code includes or links SDL or the window system: only the shell may.
+# Fails when the picture code (or any folder below the shells) includes or links SDL or the
+# window system: only the desktop shell may. Expects SOURCES, LINKS and NAME, the library.
 file(GLOB sources "${SOURCES}/*.cpp" "${SOURCES}/*.hpp")
 foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include <")
@@ -10,7 +11,7 @@ foreach(source IN LISTS sources)
 endforeach()
 foreach(link IN LISTS LINKS)
     if(link MATCHES "SDL|X11")
-        message(FATAL_ERROR "platterun_render links ${link}")
+        message(FATAL_ERROR "${NAME} links ${link}")
     endif()
 endforeach()
-message(STATUS "the picture code opens no window: ${LINKS}")
+message(STATUS "${NAME} opens no window: ${LINKS}")

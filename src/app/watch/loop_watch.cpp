@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/fixed_seed.hpp"
+#include "app/watch/fixed_seed.hpp"
 #include "app/watch/input_log.hpp"
 #include "app/watch/loop_stats.hpp"
 #include "game/rules.hpp"

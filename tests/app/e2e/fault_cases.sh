@@ -135,13 +135,9 @@ case_slow_start() {
 
 # An X server in an IPC namespace of its own, on a display number it picks; like start_x.
 start_x_alone() {
-    local number
-    number=$(mktemp "$WORK/display.XXXXXX")
-    unshare --ipc -- Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-        3>"$number" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    poll 30 "the display number of Xvfb in an IPC namespace of its own" test -s "$number"
-    export DISPLAY=":$(cat "$number")"
+    local -a X_SESSION_RUN=(unshare --ipc --)
+    x_session_server XVFB_PID 1024x768 24
+    export DISPLAY=$X_SESSION_DISPLAY
 }
 
 # The game and the X server in different IPC namespaces, as in a container that shares the X

@@ -85,36 +85,24 @@ poll() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/seeds.sh"
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../x_session.sh"
+X_SESSION_WORK=$WORK
+# Every wait of these tests fails the test, saying what never came.
+x_session_wait() { poll "$@"; }
+
 # A server on a display number that it picks itself, so that tests can run side by side.
 # $1 is the screen size, 1024x768 unless given, $2 its depth, 24 unless given; further arguments
-# go to Xvfb. Without -noreset the server resets whenever its last client leaves: a short-lived
-# xprop going away while the game connects then drops the game.
+# go to Xvfb.
 start_x() {
     local size=${1:-1024x768} depth=${2:-24}
     shift $(( $# < 2 ? $# : 2 ))
-    # A file of its own for each server, so that a second start never reads the first's number.
-    local number
-    number=$(mktemp "$WORK/display.XXXXXX")
-    Xvfb -displayfd 3 -noreset -screen 0 "${size}x${depth}" -nolisten tcp "$@" 3>"$number" \
-        >/dev/null 2>&1 &
-    XVFB_PID=$!
-    poll 30 "Xvfb's display number" test -s "$number"
-    export DISPLAY=":$(cat "$number")"
+    x_session_server XVFB_PID "$size" "$depth" "$@"
+    export DISPLAY=$X_SESSION_DISPLAY
 }
 
 # A window manager, for what only a window manager does (full screen).
-# A window mapped while openbox is still starting up was seen to wait for ever for the MapNotify
-# that SDL waits for; openbox runs its start-up command once it is ready.
 start_wm() {
-    rm -f "$WORK/wm-ready"
-    openbox --sm-disable --startup "touch $WORK/wm-ready" >/dev/null 2>&1 &
-    WM_PID=$!
-    poll 30 "openbox's start-up command" test -e "$WORK/wm-ready"
-    poll 30 "openbox's _NET_SUPPORTING_WM_CHECK" wm_check
-}
-
-wm_check() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    x_session_wm WM_PID
 }
 
 # LeakSanitizer cannot work under ptrace, and a sanitizer build that tries ends with an error: a

@@ -181,7 +181,7 @@ start_named_wm() {
     icewm) icewm >/dev/null 2>&1 & ;;
     esac
     WM_PID=$!
-    poll 30 "$1's _NET_SUPPORTING_WM_CHECK" wm_check
+    poll 30 "$1's _NET_SUPPORTING_WM_CHECK" x_session_wm_named
     poll 30 "_NET_WM_STATE_FULLSCREEN in $1's _NET_SUPPORTED" supports_full_screen
 }
 

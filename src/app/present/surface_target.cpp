@@ -1,9 +1,8 @@
-#include "app/surface_target.hpp"
+#include "app/present/surface_target.hpp"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
-
-#include "app/shell_error.hpp"
 
 namespace platterun {
 
@@ -20,8 +19,8 @@ SDL_Surface* DrawableSurface(SDL_Window* window) {
         return surface;
     }
     const std::string reason = SDL_GetError();
-    throw TWindowError("cannot draw in the window: " +
-                       (reason.empty() ? std::string("SDL gave no reason") : reason));
+    throw std::runtime_error("cannot draw in the window: " +
+                             (reason.empty() ? std::string("SDL gave no reason") : reason));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/score_label.hpp"
+#include "common/score_label.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -43,7 +43,7 @@ int LargestLabelSize(std::int32_t scale) {
     return LargeTextSize * static_cast<int>(std::max(scale, 1));
 }
 
-TLabelSize MeasureLabel(TTextFace& face, int points) {
+TLabelSize MeasureLabel(TTextSource& face, int points) {
     std::int32_t width = 0;
     for (std::size_t i = 0; i < ScoreCaptionPrefix.size(); ++i) {
         width += face.Text(Letter(ScoreCaptionPrefix, i), points).Width;

@@ -1,4 +1,4 @@
-#include "app/fixed_seed.hpp"
+#include "app/watch/fixed_seed.hpp"
 
 #include <charconv>
 #include <cstring>

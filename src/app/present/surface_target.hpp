@@ -1,8 +1,8 @@
 // The window's own SDL surface as a screen target: works with every video driver. A surface the
-// frame cannot be drawn in is a TWindowError, at once.
+// frame cannot be drawn in is a std::runtime_error, at once.
 #pragma once
 
-#include "app/screen_target.hpp"
+#include "app/present/screen_target.hpp"
 
 namespace platterun {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/screen_target.hpp"
+#include "app/present/screen_target.hpp"
 
 namespace platterun {
 

@@ -1,6 +1,6 @@
-#include "app/x11_visual.hpp"
+#include "app/x11/x11_visual.hpp"
 
-#include "app/visual_choice.hpp"
+#include "app/x11/visual_choice.hpp"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

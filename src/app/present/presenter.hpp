@@ -1,8 +1,9 @@
 // Puts the frame on the window: only the rectangles that changed, scaled by a whole factor and
 // letterboxed when the window is larger than the field (full screen), with the caption shown in
-// the margin, where no title bar is visible. Frames go through the X server's shared memory
-// where it can, else through SDL's window surface. At scale 1, on a screen that takes the frame's
-// pixels as they are, the frame is composed in the window's buffer itself and never copied.
+// the margin, where no title bar is visible. Frames go through the target the shell prefers (the
+// X server's shared memory) while it works, else through SDL's window surface. At scale 1, on a
+// screen that takes the frame's pixels as they are, the frame is composed in the window's buffer
+// itself and never copied.
 #pragma once
 
 #include <SDL.h>
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/letterbox.hpp"
-#include "app/score_label.hpp"
-#include "app/screen_target.hpp"
+#include "app/present/screen_target.hpp"
+#include "common/letterbox.hpp"
+#include "common/score_label.hpp"
 #include "render/canvas.hpp"
 #include "render/text_face.hpp"
 
@@ -23,7 +24,8 @@ namespace platterun {
 
 class TPresenter {
   public:
-    TPresenter(SDL_Window* window, TTextFace& face);
+    // No preferred target, or one that stops working, leaves SDL's window surface.
+    TPresenter(SDL_Window* window, TTextFace& face, std::unique_ptr<TScreenTarget> preferred);
 
     // The next present repaints the whole window, margins included.
     void Invalidate() { Stale = true; }
@@ -50,7 +52,7 @@ class TPresenter {
     SDL_Window* Window;
     TTextFace& Face;
     std::unique_ptr<TScreenTarget> Target;
-    bool Shared = false;
+    bool Preferred = false;
     // What Prepare found: the buffer to present in, and whether it laid the window out anew.
     const TScreenBuffer* Screen = nullptr;
     bool Relaid = false;

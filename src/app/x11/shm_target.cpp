@@ -1,6 +1,5 @@
-#include "app/shm_target.hpp"
+#include "app/x11/shm_target.hpp"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +14,8 @@
 #include <cstdlib>
 
 #include <string_view>
+
+#include "app/x11/xlib_window.hpp"
 
 namespace platterun {
 
@@ -298,12 +299,11 @@ class TShmTarget : public TScreenTarget {
 } // namespace
 
 std::unique_ptr<TScreenTarget> OpenShmTarget(SDL_Window* window, TSegmentPassing passing) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    const auto xlib = XlibWindow(window);
+    if (!xlib) {
         return nullptr;
     }
-    const char* name = DisplayString(info.info.x11.display);
+    const char* name = DisplayString(xlib->Connection);
     if (name == nullptr || !IsLocal(name)) {
         return nullptr;
     }
@@ -321,7 +321,7 @@ std::unique_ptr<TScreenTarget> OpenShmTarget(SDL_Window* window, TSegmentPassing
     const bool fdPassing =
         XShmQueryVersion(connection, &major, &minor, &pixmaps) != False &&
         (major > FdPassingMajor || (major == FdPassingMajor && minor >= FdPassingMinor));
-    auto target = std::make_unique<TShmTarget>(window, connection, info.info.x11.window,
+    auto target = std::make_unique<TShmTarget>(window, connection, xlib->Handle,
                                                fdPassing && passing == TSegmentPassing::Best);
     if (!target->Ready()) {
         return nullptr;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/score_label.hpp"
+#include "common/score_label.hpp"
 #include "game/rules.hpp"
 #include "render/composer.hpp"
+#include "render/font_lookup.hpp"
+#include "render/text_face.hpp"
 
 namespace platterun {
 namespace {

@@ -31,7 +31,4 @@ struct TScaleSources {
 
 std::int32_t ChooseWindowScale(const TScaleSources& sources);
 
-// The value of Xft.dpi in an X resource database as text (the RESOURCE_MANAGER property).
-std::optional<double> XftDpiResource(std::string_view resources);
-
 } // namespace platterun

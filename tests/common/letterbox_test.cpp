@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/letterbox.hpp"
+#include "common/letterbox.hpp"
 
 namespace platterun {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/visual_choice.hpp"
+#include "app/x11/visual_choice.hpp"
 
 #include <bit>
 

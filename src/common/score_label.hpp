@@ -7,9 +7,9 @@
 #include <functional>
 #include <string_view>
 
-#include "app/letterbox.hpp"
+#include "common/letterbox.hpp"
 #include "render/canvas.hpp"
-#include "render/text_face.hpp"
+#include "render/text_source.hpp"
 
 namespace platterun {
 
@@ -39,7 +39,7 @@ struct TLabelPlace {
 int LargestLabelSize(std::int32_t scale);
 
 // The room at a size, measured letter by letter as the label is drawn.
-TLabelSize MeasureLabel(TTextFace& face, int points);
+TLabelSize MeasureLabel(TTextSource& face, int points);
 
 // The gap between the label and the field, and between the label and the screen's edges.
 std::int32_t LabelInset(const TLabelSize& size);

@@ -1,11 +1,10 @@
-#include "app/presenter.hpp"
+#include "app/present/presenter.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/score_label.hpp"
-#include "app/shm_target.hpp"
-#include "app/surface_target.hpp"
+#include "app/present/surface_target.hpp"
+#include "common/score_label.hpp"
 #include "render/frame_composer.hpp"
 
 namespace platterun {
@@ -49,8 +48,9 @@ SDL_Rect ToSdl(const TRect& r) {
 
 } // namespace
 
-TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
-    : Window(window), Face(face), Target(OpenShmTarget(window)), Shared(Target != nullptr),
+TPresenter::TPresenter(SDL_Window* window, TTextFace& face,
+                       std::unique_ptr<TScreenTarget> preferred)
+    : Window(window), Face(face), Target(std::move(preferred)), Preferred(Target != nullptr),
       FrameRaster(FieldSize, FieldSize), Label(1, 1), LabelCanvas(Label, face) {
     if (!Target) {
         Target = std::make_unique<TSurfaceTarget>(window);
@@ -58,11 +58,12 @@ TPresenter::TPresenter(SDL_Window* window, TTextFace& face)
     Rects.reserve(MaxRects);
 }
 
-// The buffer to draw in; shared memory that stops working gives way to SDL's surface for good.
+// The buffer to draw in; a preferred target that stops working gives way to SDL's surface for
+// good.
 const TScreenBuffer* TPresenter::Begin() {
     const TScreenBuffer* screen = Target->Begin();
-    if (screen == nullptr && Shared) {
-        Shared = false;
+    if (screen == nullptr && Preferred) {
+        Preferred = false;
         // The new buffer's generation counts on its own; its pixels are undefined all the same.
         Stale = true;
         Target = std::make_unique<TSurfaceTarget>(Window);
