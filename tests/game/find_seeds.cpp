@@ -49,8 +49,8 @@ std::int32_t EarliestThrow(std::int32_t k) {
 // wall, and up to twenty steps up or down from the middle row.
 constexpr std::int32_t StepsAside = 20;
 constexpr TRect WalkedArea{PlayerStart - StepsAside * PlayerStep,
-                           PlayerStart - StepsAside * PlayerStep, FieldSize,
-                           PlayerStart + SpriteSize + StepsAside * PlayerStep};
+                           PlayerStart - StepsAside* PlayerStep, FieldSize,
+                           PlayerStart + SpriteSize + StepsAside* PlayerStep};
 // A calm game shows no plate at all for its first ticks, so that its first frames show only the
 // floor and the waiter; the plates that can be thrown in by then are judged.
 constexpr std::int32_t UnseenTicks = 100;
