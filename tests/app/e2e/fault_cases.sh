@@ -291,7 +291,8 @@ case_xwayland_gone() {
         export DISPLAY=$xwayland
         env -u WAYLAND_DISPLAY --default-signal=INT "$PLATTERUN" 2>"$WORK/game.err" &
         GAME_PID=$!
-        WINDOW=$(window_of "$GAME_PID") || exit 1
+        # Where the game cannot reach Xwayland, what weston said of starting it tells why.
+        WINDOW=$(window_of "$GAME_PID") || { sed 's/^/weston: /' "$WORK/weston.log" >&2; exit 1; }
         wait_caption 'Platterun'
         stop WESTON_PID TERM
         wait_game "weston ended, round $round"
