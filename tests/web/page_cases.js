@@ -280,49 +280,40 @@ const cases = {
     await page.evaluate('setTimeout(() => platterunTest.module._pr_test_fault(), 0)');
     assert.strictEqual(await errorSentence(page), Sentences.fault);
   },
+};
 
-  async error_no_script(browser, server) {
-    const page = await browser.newPage();
-    await page.send('Emulation.setScriptExecutionDisabled', { value: true });
-    await page.open(`${server.url}/page/`);
-    assert.strictEqual(await errorSentence(page), Sentences.noScript);
+// Ways a player's browser or host keeps the game from running, each with the one sentence the
+// page shows instead: a DevTools command sent before the page loads, if any, and whether the
+// page is opened from its files rather than from the server.
+const unplayable = {
+  error_no_script: {
+    before: ['Emulation.setScriptExecutionDisabled', { value: true }],
+    sentence: Sentences.noScript,
   },
-
   // As a browser without WebAssembly, or with it turned off, meets the page: no such object.
-  async error_no_webassembly(browser, server) {
-    const page = await browser.newPage();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: 'delete WebAssembly;' });
-    await page.open(`${server.url}/page/`);
-    assert.strictEqual(await errorSentence(page), Sentences.noWebAssembly);
+  error_no_webassembly: {
+    before: ['Page.addScriptToEvaluateOnNewDocument', { source: 'delete WebAssembly;' }],
+    sentence: Sentences.noWebAssembly,
   },
-
   // As a processor without SSE4.1 meets the page: the browser runs WebAssembly, but not its
   // 128-bit vectors, and refuses the game's module although it arrived.
-  async error_no_vectors(browser, server) {
-    const page = await browser.newPage();
-    await page.open(`${server.url}/page/`);
-    assert.strictEqual(await errorSentence(page), Sentences.noVectors);
-  },
-
-  async error_from_file(browser) {
-    const page = await browser.newPage();
-    await page.open(`file://${pageDir}/index.html`);
-    assert.strictEqual(await errorSentence(page), Sentences.noModule);
-  },
-
+  error_no_vectors: { sentence: Sentences.noVectors },
+  error_from_file: { fromFile: true, sentence: Sentences.noModule },
   // A host that was given all the files but shell.js.
-  async error_missing_shell(browser, server) {
-    const page = await browser.newPage();
-    await page.open(`${server.url}/page/`);
-    assert.strictEqual(await errorSentence(page), Sentences.noShell);
-  },
-
-  async error_missing_wasm(browser, server) {
-    const page = await browser.newPage();
-    await page.open(`${server.url}/page/`);
-    assert.strictEqual(await errorSentence(page), Sentences.noModule);
-  },
+  error_missing_shell: { sentence: Sentences.noShell },
+  error_missing_wasm: { sentence: Sentences.noModule },
 };
+
+for (const [name, { before, fromFile, sentence }] of Object.entries(unplayable)) {
+  cases[name] = async (browser, server) => {
+    const page = await browser.newPage();
+    if (before) {
+      await page.send(...before);
+    }
+    await page.open(fromFile ? `file://${pageDir}/index.html` : `${server.url}/page/`);
+    assert.strictEqual(await errorSentence(page), sentence);
+  };
+}
 
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
