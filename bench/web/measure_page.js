@@ -72,20 +72,19 @@ async function perTick(server, plates) {
     const page = await browser.newPage();
     await page.open(`${server.url}/test-page/?seed=1`);
     await page.waitFor(`!document.getElementById('field').hidden`);
+    await page.evaluate(`platterunTest.module._pr_test_levers(${plates}, 1)`);
     await page.key('keyDown', 'Space');
     await page.waitFor(`platterunTest.state === ${Playing}`);
     await page.key('keyUp', 'Space');
     return await page.evaluate(`(() => {
       const t = platterunTest, m = t.module;
       t.measuring = true;
-      m._pr_test_crowd(${plates - 1});
       let time = Math.floor(performance.now()) + 1000;
       const run = (ticks, work) => {
         const start = performance.now();
         for (let i = 0; i < ticks; ++i) {
           time += 20;
           work(time);
-          m._pr_test_play_on();
         }
         return (performance.now() - start) * 1000 / ticks;
       };

@@ -2,18 +2,20 @@
 // the page (WebAssembly under node), so that the two can be measured side by side:
 //   page_bench [PLATES...]      (100 and 1000 unless given)
 // For each count it plays a game started with that many plates on through hits, the waiter
-// standing still, and prints the mean microseconds of a tick plus its frame, over several
-// rounds of TicksPerRound ticks after a warm-up.
+// standing still, with the levers of every measurement and a tick every 20 ms of the game's
+// clock (so the timer adds a plate every 100 ticks, as in any game), and prints the mean
+// microseconds of a step (a tick and its frame) over several rounds of TicksPerRound ticks after
+// a warm-up.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "game/rules.hpp"
+#include "common/levers.hpp"
+#include "common/session.hpp"
 #include "render/composer.hpp"
 #include "render/coverage_table.hpp"
-#include "render/frame_composer.hpp"
 #include "render/sprite_sheet.hpp"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr std::uint64_t Seed = 1218;
 constexpr int WarmUpTicks = 200;
 constexpr int TicksPerRound = 2000;
 constexpr int Rounds = 5;
+// The clock's reading at the start: a tick is due at once.
+constexpr std::uint32_t StartReading = 1000;
 
 // Mean microseconds per tick and frame in each round.
 std::vector<double> Measure(int plates) {
@@ -34,21 +38,15 @@ std::vector<double> Measure(int plates) {
     TCoverageTable texts({});
     TRaster frame(FieldSize, FieldSize);
     TCanvas canvas(frame, texts);
-    TFrameComposer composer(art, canvas);
-    TRandomGenerator random(Seed);
-    TGame game;
-    Tick(game, TKeys{.Space = true}, random);
-    for (int i = 1; i < plates; ++i) {
-        game.Dishes.emplace_back();
-        SpawnDish(game, game.Dishes.size() - 1, random);
-    }
+    std::uint32_t now = StartReading;
+    TSession session(Seed, now, art, canvas);
+    TLevers levers(plates, true);
+    session.UseLevers(&levers);
+    session.Step(now, TKeys{.Space = true});
     std::size_t damage = 0;
     const auto step = [&] {
-        Tick(game, TKeys{}, random);
-        if (game.GameState == gsGameOver) {
-            game.GameState = gsPlaying;
-        }
-        damage += composer.Compose(game).size();
+        now += TickInterval;
+        damage += session.Step(now, TKeys{}).Damage.size();
     };
     for (int i = 0; i < WarmUpTicks; ++i) {
         step();

@@ -3,20 +3,18 @@
 namespace platterun {
 
 // Events come first on every pass, so that a tick that takes 20 ms or more cannot starve them.
-void LoopPass(TFrameClock& clock, TLoopHost& host) {
+void LoopPass(TLoopHost& host) {
     host.HandleEvents();
     if (host.Closed()) {
         return;
     }
-    if (clock.TakeTimer(host.Now())) {
-        host.TimerTimer();
-    }
     const std::uint32_t now = host.Now();
-    if (clock.TakeTick(now)) {
-        host.TickAndPaint();
+    const std::uint32_t wait = host.UntilDue(now);
+    if (wait == 0) {
+        host.TimerTimer(now);
         return;
     }
-    host.SleepUntil(now + clock.UntilDue(now));
+    host.SleepUntil(now + wait);
 }
 
 } // namespace platterun

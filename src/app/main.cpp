@@ -38,14 +38,13 @@ int Play(std::optional<std::int32_t> scaleOption) {
             return EXIT_SUCCESS;
         }
         TVideo video;
-        TGame game;
         const std::int32_t scale = DesktopWindowScale(scaleOption);
         if (scaleOption && scale < *scaleOption) {
             std::cerr << AppName << ": --scale=" << *scaleOption
                       << " would make the window larger than the screen; using --scale=" << scale
                       << '\n';
         }
-        TfrmMain frmMain(game, face, scale);
+        TfrmMain frmMain(face, scale);
         frmMain.Run();
     } catch (const std::exception& error) {
         std::cerr << AppName << ": " << error.what() << '\n';

@@ -17,9 +17,6 @@ namespace {
 constexpr int MaxRestoreTries = 3;
 // Large enough to stay crisp where a window manager shows icons at 32 or 48 px.
 constexpr int WindowIconSize = 64;
-// Room for the timer events and Space releases of one tick gap, so that recording them does not
-// allocate; a long stall that queues more only grows the list once.
-constexpr std::size_t InputEventsReserved = 16;
 
 void SetIcon(SDL_Window* window) {
     TIcon icon = DrawIcon(WindowIconSize);
@@ -42,8 +39,8 @@ std::uint64_t GameSeed() {
 
 } // namespace
 
-TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
-    : Game(game), Face(face), WindowedSize(FieldSize * scale), Clock(Milliseconds.Now()) {
+TfrmMain::TfrmMain(TTextFace& face, std::int32_t scale)
+    : Face(face), WindowedSize(FieldSize * scale), StartUp(Milliseconds.Now()) {
     Window.reset(SDL_CreateWindow(std::string(TitleCaption).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, WindowedSize, WindowedSize,
                                   SDL_WINDOW_HIDDEN));
@@ -55,25 +52,25 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() {
-    FormClose();
-}
+// A window closed by a failure leaves the record incomplete, as it is.
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
     const std::uint64_t seed = GameSeed();
-    Random.emplace(seed);
     Watch->Seeded(seed);
-    Game.GameState = gsTitle;
-    Input.Events.reserve(InputEventsReserved);
-    Form.emplace(Window.get(), Face);
-    Form->Presenter.SetCaption(Caption.View());
+    Form.emplace(Window.get(), Face, seed, StartUp);
+    Form->Session.UseLevers(Watch->Levers());
+    Form->Presenter.SetCaption(Form->Session.Caption().View());
 }
 
+// The record of a test build is complete once the window has closed; the window's rasters and
+// the session over them go with it.
 void TfrmMain::FormClose() {
     if (FormClosed) {
         return;
     }
     FormClosed = true;
+    Watch->Closed(Form->Session.Ticks());
     Form.reset();
 }
 
@@ -82,33 +79,41 @@ void TfrmMain::Run() {
     while (!FormClosed) {
         AEIdle();
     }
-    Watch->Closed(Ticks);
 }
 
 void TfrmMain::AEIdle() {
-    LoopPass(Clock, *this);
+    LoopPass(*this);
 }
 
 std::uint32_t TfrmMain::Now() {
     return Milliseconds.Now();
 }
 
-void TfrmMain::TickAndPaint() {
-    Watch->Ticking();
-    const TGameState before = Game.GameState;
-    Input.Keys = ReadKeys();
-    const auto caption = Advance(Game, Input, *Random);
-    Watch->Ticked(Ticks, Input, Game);
-    ++Ticks;
-    Input.Events.clear();
-    if (caption) {
-        SetCaption(*caption);
+std::uint32_t TfrmMain::UntilDue(std::uint32_t now) const {
+    return Form->Session.UntilDue(now);
+}
+
+// The frame clock's handler: the session takes the two-second timer and the tick from the
+// reading, and a tick's frame goes to the screen. Keys are read only when a tick is due.
+void TfrmMain::TimerTimer(std::uint32_t now) {
+    TSession& session = Form->Session;
+    const bool tick = session.TickDue(now);
+    if (tick) {
+        Watch->Ticking();
+        Prepare();
     }
-    // A release of Space and a new press can both come before one tick: game over to playing.
-    if (before != gsPlaying && Game.GameState == gsPlaying) {
-        Watch->Started(Game, *Random);
+    const TStep step = session.Step(now, tick ? ReadKeys() : TKeys{});
+    if (!step.Ticked) {
+        return;
     }
-    FormPaint();
+    Watch->Ticked(session.Ticks() - 1, session.LastInput(), session.Game());
+    if (step.Started) {
+        Watch->Started(session.Game());
+    }
+    if (step.CaptionChanged) {
+        ShowCaption();
+    }
+    Present(step.Damage, false);
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
@@ -163,11 +168,11 @@ void TfrmMain::HandleEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             FormClose();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            FormPaint(true);
+            FormPaint();
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             KeepWindowedSize(event.window.data1, event.window.data2);
             Form->Presenter.Invalidate();
-            FormPaint(true);
+            FormPaint();
         }
         break;
     default:
@@ -189,26 +194,30 @@ TKeys TfrmMain::ReadKeys() const {
     return Either(keyboard, Pads.Held());
 }
 
-void TfrmMain::SetCaption(const TCaption& caption) {
-    if (caption == Caption) {
-        return;
-    }
-    Caption = caption;
-    SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
-    Form->Presenter.SetCaption(caption.View());
+void TfrmMain::ShowCaption() {
+    const std::string_view caption = Form->Session.Caption().View();
+    SDL_SetWindowTitle(Window.get(), std::string(caption).c_str());
+    Form->Presenter.SetCaption(caption);
 }
 
-void TfrmMain::FormPaint(bool wholeWindow) {
+void TfrmMain::FormPaint() {
     if (FormClosed) {
         return;
     }
-    // Waiting for the screen to take the last frame is part of presenting, though it comes first.
+    Prepare();
+    Present(Form->Session.Compose(), true);
+}
+
+// Waiting for the screen to take the last frame is part of presenting, though it comes first.
+void TfrmMain::Prepare() {
     Watch->Preparing();
     if (Form->Presenter.Prepare()) {
-        Form->Composer.Forget();
+        Form->Session.Forget();
     }
     Watch->Composing();
-    const std::span<const TRect> damage = Form->Composer.Compose(Game);
+}
+
+void TfrmMain::Present(std::span<const TRect> damage, bool wholeWindow) {
     Watch->Composed(!damage.empty());
     if (wholeWindow || !damage.empty() || Form->Presenter.Pending()) {
         const std::span<const SDL_Rect> sent = Form->Presenter.Present(damage, wholeWindow);
@@ -247,13 +256,9 @@ void TfrmMain::KeepWindowedSize(std::int32_t width, std::int32_t height) {
     SDL_SetWindowSize(Window.get(), WindowedSize, WindowedSize);
 }
 
-// Releases and timer events reach the rules with the next tick, in the order they came.
+// Releases reach the rules with the next tick, in the order they came.
 void TfrmMain::FormKeyUp(std::uint16_t key) {
-    Input.KeyUp(key);
-}
-
-void TfrmMain::TimerTimer() {
-    Input.Timer();
+    Form->Session.KeyUp(key);
 }
 
 } // namespace platterun

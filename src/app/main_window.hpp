@@ -1,5 +1,6 @@
-// The game's one window: creates its rasters, wires SDL's events to the rules and the composer,
-// and runs the frame clock that ticks the game every 20 ms.
+// The game's one window: creates its rasters and the game's session over them, and hands the
+// session SDL's key releases, the clock's readings and the keys held; puts its frames on the
+// screen.
 #pragma once
 
 #include <SDL.h>
@@ -15,11 +16,8 @@
 #include "app/shell_error.hpp"
 #include "app/watch/loop_watch.hpp"
 #include "app/x11/shm_target.hpp"
-#include "common/frame_clock.hpp"
-#include "game/input.hpp"
-#include "game/rules.hpp"
+#include "common/session.hpp"
 #include "render/art_set.hpp"
-#include "render/frame_composer.hpp"
 #include "render/text_face.hpp"
 
 namespace platterun {
@@ -28,7 +26,7 @@ class TfrmMain : private TLoopHost {
   public:
     // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
     // and runs FormCreate.
-    TfrmMain(TGame& game, TTextFace& face, std::int32_t scale);
+    TfrmMain(TTextFace& face, std::int32_t scale);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
@@ -39,26 +37,29 @@ class TfrmMain : private TLoopHost {
   private:
     void FormCreate();
     void FormClose();
-    // Composes the frame; the whole window is copied when the window system asks for a repaint.
-    void FormPaint(bool wholeWindow = false);
+    // Composes the game as it stands and copies the whole window: the window system's repaint.
+    void FormPaint();
     bool IsFullscreen() const;
     void ToggleFullscreen();
     void KeepWindowedSize(std::int32_t width, std::int32_t height);
     void FormKeyUp(std::uint16_t key);
-    void TimerTimer() override;
+    void TimerTimer(std::uint32_t now) override;
     void AEIdle();
 
     std::uint32_t Now() override;
     void HandleEvents() override;
     bool Closed() const override { return FormClosed; }
-    void TickAndPaint() override;
+    std::uint32_t UntilDue(std::uint32_t now) const override;
     void SleepUntil(std::uint32_t reading) override;
+    // Waits until the screen has taken the last frame, before the next is composed.
+    void Prepare();
+    // Puts the changed rectangles on the screen, or the whole window.
+    void Present(std::span<const TRect> damage, bool wholeWindow);
     void HandleEvent(const SDL_Event& event);
     bool HasFocus() const;
     TKeys ReadKeys() const;
-    void SetCaption(const TCaption& caption);
+    void ShowCaption();
 
-    TGame& Game;
     TTextFace& Face;
     // The window's size out of full screen, on both axes.
     std::int32_t WindowedSize;
@@ -70,25 +71,22 @@ class TfrmMain : private TLoopHost {
     };
     std::unique_ptr<SDL_Window, TDestroyWindow> Window;
     TMillisecondClock Milliseconds;
-    TFrameClock Clock;
+    // The reading when the window was made: the two-second timer counts from it.
+    std::uint32_t StartUp;
     TGamepads Pads;
-    std::optional<TRandomGenerator> Random;
     // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
     // frame is composed where the presenter keeps it.
     struct TForm {
-        TForm(SDL_Window* window, TTextFace& face)
+        TForm(SDL_Window* window, TTextFace& face, std::uint64_t seed, std::uint32_t startUp)
             : Presenter(window, face, OpenShmTarget(window)), Canvas(Presenter.Frame(), face),
-              Composer(Sprites.Art, Canvas) {}
+              Session(seed, startUp, Sprites.Art, Canvas) {}
 
         TSpriteArt Sprites;
         TPresenter Presenter;
         TCanvas Canvas;
-        TFrameComposer Composer;
+        TSession Session;
     };
     std::optional<TForm> Form;
-    TCaption Caption = TCaption::Title();
-    TInput Input;
-    std::uint64_t Ticks = 0;
     // What a test or measurement build hooks into the loop; nothing in a players' build.
     std::unique_ptr<TLoopWatch> Watch;
     bool FormClosed = false;

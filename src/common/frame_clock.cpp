@@ -14,15 +14,7 @@ std::int32_t Past(std::uint32_t now, std::uint32_t deadline) {
 } // namespace
 
 bool TFrameClock::TakeTick(std::uint32_t now) {
-    if (now - Last < TickInterval) {
-        return false;
-    }
-    Last = now;
-    return true;
-}
-
-bool TFrameClock::TakeFrameTick(std::uint32_t now) {
-    if (now - Last < TickInterval) {
+    if (!TickDue(now)) {
         return false;
     }
     Last += TickInterval;

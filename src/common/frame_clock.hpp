@@ -14,16 +14,15 @@ class TFrameClock {
     // The timer starts counting at start-up; the last tick reading starts at 0.
     explicit TFrameClock(std::uint32_t startUp) : TimerDue(startUp + TimerInterval) {}
 
-    // True when at least TickInterval has passed since the last tick's reading, which then
-    // becomes now. Ticks that were missed are not made up.
+    // True once the last tick's deadline plus TickInterval has passed; that deadline becomes the
+    // last one, so the deadlines keep their phase: a loop that sleeps until the deadline and
+    // wakes a little late, and a page that wakes only on the display's frames (about every
+    // 16.7 ms at 60 Hz, never at the deadline itself), both tick 50 times a second. A reading a
+    // whole interval or more late ticks once and starts the deadlines afresh from it: missed
+    // ticks are not made up.
     bool TakeTick(std::uint32_t now);
-
-    // The same rule for a loop that wakes only on the display's frames (a page, about every
-    // 16.7 ms at 60 Hz), never at the deadline itself: a frame ticks once the last tick's
-    // deadline plus TickInterval has passed, and the deadlines keep their phase, so that frames
-    // at any rate above 50 Hz tick 50 times a second. A frame a whole interval or more late ticks
-    // once and starts the deadlines afresh from now: missed ticks are not made up.
-    bool TakeFrameTick(std::uint32_t now);
+    // Whether TakeTick would tick at this reading.
+    bool TickDue(std::uint32_t now) const { return now - Last >= TickInterval; }
 
     // True once per elapsed timer period; periods missed while the loop was busy fire once.
     bool TakeTimer(std::uint32_t now);

@@ -3,18 +3,40 @@
 // to put on the canvas. Keys cross as bits: Space, Left, Right, Up, Down from bit 0.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/pad_keys.hpp"
+#include "render/coverage_table.hpp"
+#include "render/sprite_sheet.hpp"
+#include "web/drawn_texts.hpp"
 #include "web/page_exports.hpp"
 
 namespace platterun {
 
 namespace {
 
-std::optional<TPageGame> Page;
+// The session with the pictures it composes from and into: the page's rasters hold their pixels
+// in the canvas's byte order, R, G, B, A, and the back buffer is a raster of its own, its rows
+// end to end, as the canvas's image data is.
+struct TPage {
+    TPage(std::uint64_t seed, std::uint32_t now)
+        : Sheet(LoadSheet()), Background(BuildBackground(Sheet)), Art(MakeArt(Sheet, Background)),
+          Texts(DrawnTexts()), BackBuffer(FieldSize, FieldSize), Canvas(BackBuffer, Texts),
+          Session(seed, now, Art, Canvas) {}
+
+    TRaster Sheet;
+    TRaster Background;
+    TArt Art;
+    TCoverageTable Texts;
+    TRaster BackBuffer;
+    TCanvas Canvas;
+    TSession Session;
+};
+
+std::optional<TPage> Page;
 std::string CaptionText;
 // Left, top, right, bottom of each damage rectangle of the last frame.
 std::array<std::int32_t, 4 * MaxDamageRects> DamageRects{};
@@ -40,8 +62,8 @@ std::uint32_t BitsOf(const TKeys& keys) {
 
 } // namespace
 
-TPageGame& ThePage() {
-    return *Page;
+TSession& ThePage() {
+    return Page->Session;
 }
 
 } // namespace platterun
@@ -54,12 +76,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void pr_start(std::uint32_t seedHigh, std::uint32_t seedLow,
                                    std::uint32_t now) {
     Page.emplace((std::uint64_t{seedHigh} << 32U) | seedLow, now);
-    CaptionText = std::string(Page->Caption().View());
+    CaptionText = std::string(Page->Session.Caption().View());
 }
 
 // One display frame; returns the flags above and the number of rectangles that pr_damage holds.
 EMSCRIPTEN_KEEPALIVE std::uint32_t pr_frame(std::uint32_t now, std::uint32_t keys) {
-    const TFrameResult result = Page->Frame(now, KeysOf(keys));
+    const TStep result = Page->Session.Step(now, KeysOf(keys));
     std::size_t i = 0;
     for (const TRect& rect : result.Damage) {
         DamageRects[i++] = rect.Left;
@@ -68,14 +90,14 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t pr_frame(std::uint32_t now, std::uint32_t key
         DamageRects[i++] = rect.Bottom;
     }
     if (result.CaptionChanged) {
-        CaptionText = std::string(Page->Caption().View());
+        CaptionText = std::string(Page->Session.Caption().View());
     }
     return (result.Ticked ? Ticked : 0) | (result.CaptionChanged ? CaptionChanged : 0) |
            (static_cast<std::uint32_t>(result.Damage.size()) << RectCountShift);
 }
 
 EMSCRIPTEN_KEEPALIVE void pr_space_up() {
-    Page->SpaceUp();
+    Page->Session.KeyUp(VkSpace);
 }
 
 // The keys one gamepad holds: its d-pad as the key bits of the arrows, its left stick leaning
@@ -96,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* pr_damage() {
     return DamageRects.data();
 }
 
+// The field's pixels, up to date within the damage of every frame so far.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pr_pixels() {
-    return Page->Pixels();
+    return reinterpret_cast<const std::uint8_t*>(Page->BackBuffer.Row(0));
 }
 }

@@ -1,11 +1,11 @@
 // The one game of the page, for the functions the page's script calls.
 #pragma once
 
-#include "web/page_game.hpp"
+#include "common/session.hpp"
 
 namespace platterun {
 
-// The game started by pr_start; only valid after it.
-TPageGame& ThePage();
+// The session started by pr_start; only valid after it.
+TSession& ThePage();
 
 } // namespace platterun

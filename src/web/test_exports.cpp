@@ -1,11 +1,14 @@
 // What the tests and measurements of the page read and do besides, built only into the test
-// page's module, never the players': the game's state, the input record of the ticks so far in
-// the replay format, a crowded floor that plays on through hits, and a fault.
+// page's module, never the players': the game's state and its digest, the input record of the
+// ticks so far in the replay format, the measurements' levers (a crowded floor, playing on
+// through hits), and a fault.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "common/levers.hpp"
 #include "replay/replay.hpp"
 #include "web/page_exports.hpp"
 
@@ -14,7 +17,7 @@ using namespace platterun;
 namespace {
 
 std::string Record;
-std::uint64_t Ticks = 0;
+std::optional<TLevers> Levers;
 
 } // namespace
 
@@ -22,24 +25,23 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pr_test_record_seed(std::uint32_t seedHigh, std::uint32_t seedLow) {
     Record.clear();
-    Ticks = 0;
     AppendSeed(Record, (std::uint64_t{seedHigh} << 32U) | seedLow);
 }
 
 // Called after every tick: adds its input to the record.
 EMSCRIPTEN_KEEPALIVE void pr_test_note_tick() {
-    AppendTick(Record, Ticks++, ThePage().LastInput());
+    AppendTick(Record, ThePage().Ticks() - 1, ThePage().LastInput());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pr_test_record() {
     static std::string whole;
     whole = Record;
-    AppendTickCount(whole, Ticks);
+    AppendTickCount(whole, ThePage().Ticks());
     return whole.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t pr_test_ticks() {
-    return static_cast<std::uint32_t>(Ticks);
+    return static_cast<std::uint32_t>(ThePage().Ticks());
 }
 
 EMSCRIPTEN_KEEPALIVE std::int32_t pr_test_state() {
@@ -54,22 +56,18 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pr_test_player_y() {
     return ThePage().Game().PlayerY;
 }
 
-// Adds plates to the floor, for measuring a crowded frame.
-EMSCRIPTEN_KEEPALIVE void pr_test_crowd(std::int32_t plates) {
-    TGame& game = ThePage().MutableGame();
-    for (std::int32_t i = 0; i < plates; ++i) {
-        game.Dishes.emplace_back();
-        SpawnDish(game, game.Dishes.size() - 1, ThePage().Random());
-    }
+// The digest of the whole game, as the replays give it, in decimal.
+EMSCRIPTEN_KEEPALIVE const char* pr_test_digest() {
+    static std::string text;
+    text = std::to_string(Digest(ThePage().Game()));
+    return text.c_str();
 }
 
-// A hit does not end a measured game, and its count of plates stays as it was crowded.
-EMSCRIPTEN_KEEPALIVE void pr_test_play_on() {
-    TGame& game = ThePage().MutableGame();
-    if (game.GameState == gsGameOver) {
-        game.GameState = gsPlaying;
-    }
-    game.AddDishRequested = 0;
+// Every game from the next one on starts with this many plates, and plays on through hits when
+// playOn is not 0: a game to measure.
+EMSCRIPTEN_KEEPALIVE void pr_test_levers(std::int32_t plates, std::int32_t playOn) {
+    Levers.emplace(plates, playOn != 0);
+    ThePage().UseLevers(&*Levers);
 }
 }
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "app/loop_pass.hpp"
+#include "common/frame_clock.hpp"
 
 namespace platterun {
 namespace {
 
 // A window on a clock of its own, whose ticks take as long as the test says: a slow X link or
-// a busy machine. Events come from a script and are handled when the loop asks for them.
+// a busy machine. Events come from a script and are handled when the loop asks for them; the
+// timer and the ticks are taken from the frame clock as the game's session takes them.
 class TFakeWindow : public TLoopHost {
   public:
     struct TEvent {
@@ -29,12 +31,17 @@ class TFakeWindow : public TLoopHost {
         }
     }
     bool Closed() const override { return Quit; }
-    void TimerTimer() override { Timers.push_back(Clock); }
-    void TickAndPaint() override {
-        Ticks.push_back(Clock);
-        WakeUpsBefore.push_back(WakeUps);
-        WakeUps = 0;
-        Clock += TickCost;
+    std::uint32_t UntilDue(std::uint32_t now) const override { return Frames.UntilDue(now); }
+    void TimerTimer(std::uint32_t now) override {
+        if (Frames.TakeTimer(now)) {
+            Timers.push_back(Clock);
+        }
+        if (Frames.TakeTick(now)) {
+            Ticks.push_back(Clock);
+            WakeUpsBefore.push_back(WakeUps);
+            WakeUps = 0;
+            Clock += TickCost;
+        }
     }
     // Counts the wake-ups since the last tick; a reading already reached costs none.
     void SleepUntil(std::uint32_t reading) override {
@@ -46,6 +53,7 @@ class TFakeWindow : public TLoopHost {
     }
 
     std::uint32_t Clock = 0;
+    TFrameClock Frames{0};
     std::uint32_t TickCost;
     std::vector<TEvent> Script;
     std::size_t Next = 0;
@@ -74,9 +82,8 @@ TEST_P(LoopPassTest, EventsTimerAndTicksKeepGoingWhateverATickCosts) {
     }
     script.push_back({QuitAt, true});
     TFakeWindow window(tickCost, script);
-    TFrameClock clock(0);
     while (!window.Closed() && window.Clock < GiveUpAt) {
-        LoopPass(clock, window);
+        LoopPass(window);
     }
 
     ASSERT_TRUE(window.Closed()) << "the quit at " << QuitAt << " ms was never heard";
@@ -116,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(TickCosts, LoopPassTest, testing::Values(0U, 1U, 19U, 2
 TEST(LoopPass, AClosedWindowGetsNothingMore) {
     TFakeWindow window(0, {{0, true}});
     window.Clock = 3000;
-    TFrameClock clock(0);
-    LoopPass(clock, window);
+    LoopPass(window);
     EXPECT_TRUE(window.Closed());
     EXPECT_TRUE(window.Ticks.empty());
     EXPECT_TRUE(window.Timers.empty());

@@ -2,6 +2,7 @@
 
 #include "app/loop_pass.hpp"
 #include "app/millisecond_clock.hpp"
+#include "common/frame_clock.hpp"
 
 namespace platterun {
 namespace {
@@ -13,8 +14,11 @@ class TRealClockWindow : public TLoopHost {
     std::uint32_t Now() override { return Clock.Now(); }
     void HandleEvents() override {}
     bool Closed() const override { return false; }
-    void TimerTimer() override { ++Timers; }
-    void TickAndPaint() override { ++Ticks; }
+    std::uint32_t UntilDue(std::uint32_t now) const override { return Frames.UntilDue(now); }
+    void TimerTimer(std::uint32_t now) override {
+        Timers += Frames.TakeTimer(now) ? 1U : 0U;
+        Ticks += Frames.TakeTick(now) ? 1U : 0U;
+    }
     void SleepUntil(std::uint32_t reading) override {
         ++WakeUps;
         Clock.SleepUntil(reading);
@@ -22,6 +26,7 @@ class TRealClockWindow : public TLoopHost {
     }
 
     TMillisecondClock Clock;
+    TFrameClock Frames{Clock.Now()};
     std::uint32_t Ticks = 0;
     std::uint32_t Timers = 0;
     std::uint32_t WakeUps = 0;
@@ -33,9 +38,8 @@ constexpr std::uint32_t TicksTried = 25;
 
 TEST(MillisecondClock, ALoopOnItWakesOnceATick) {
     TRealClockWindow window;
-    TFrameClock clock(window.Now());
     while (window.Ticks < TicksTried) {
-        LoopPass(clock, window);
+        LoopPass(window);
     }
     EXPECT_FALSE(window.Late) << "a sleep ended before the clock read its deadline";
     EXPECT_EQ(window.Timers, 0U);

@@ -32,12 +32,11 @@ TEST(MainWindow, AStartThatFailsAnywhereLeavesNoWindow) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
-    TGame game;
     long failures = 0;
     for (bool started = false; !started; ++failures) {
         testing::FailCountdown = failures;
         try {
-            TfrmMain frmMain(game, face, 1);
+            TfrmMain frmMain(face, 1);
             started = true;
         } catch (const std::bad_alloc&) {
         }

@@ -21,6 +21,10 @@ TEST(FrameClock, FirstReadingTicksAtOnceAndThenEvery20Ms) {
     EXPECT_TRUE(clock.TakeTick(175));
     EXPECT_FALSE(clock.TakeTick(194));
     EXPECT_TRUE(clock.TakeTick(195));
+    // A reading a little late keeps the beat: the next tick is due at 235, not 20 ms after 218.
+    EXPECT_TRUE(clock.TakeTick(218));
+    EXPECT_FALSE(clock.TakeTick(234));
+    EXPECT_TRUE(clock.TakeTick(235));
 }
 
 TEST(FrameClock, ElapsedTimeIsTakenAcrossTheWrap) {
@@ -60,8 +64,8 @@ TEST(FrameClock, SleepEndsAtTheSoonerOfTickAndTimer) {
 }
 
 // A loop that sleeps as the clock says, oversleeping now and then like a real kernel, started
-// just before the clock wraps: ticks keep a 20 ms beat, never shorter, and the timer neither
-// skips nor doubles an event across the wrap.
+// just before the clock wraps: every tick comes on its 20 ms beat or a little after it, never
+// drifting off it, and the timer neither skips nor doubles an event across the wrap.
 TEST(FrameClock, SleepingLoopKeepsTheBeatAcrossTheWrap) {
     const std::uint32_t start = Wrap - 30000;
     TFrameClock clock(start);
@@ -81,15 +85,14 @@ TEST(FrameClock, SleepingLoopKeepsTheBeatAcrossTheWrap) {
         }
         now += clock.UntilDue(now) + (jitter.RandomBelow(10) == 0 ? 1U : 0U);
     }
-    ASSERT_GT(ticks.size(), 2U);
-    double total = 0;
+    // The beat is set by the first tick; the work of a tick and an oversleep make a tick at most
+    // 3 ms late, never early.
+    ASSERT_EQ(ticks.size(), Duration / TickInterval);
     for (std::size_t i = 1; i < ticks.size(); ++i) {
-        const std::uint32_t interval = ticks[i] - ticks[i - 1];
-        ASSERT_GE(interval, TickInterval);
-        ASSERT_LE(interval, TickInterval + 3);
-        total += interval;
+        const std::uint32_t late =
+            ticks[i] - ticks[0] - TickInterval * static_cast<std::uint32_t>(i);
+        ASSERT_LE(late, 3U) << "tick " << i;
     }
-    EXPECT_LT(total / static_cast<double>(ticks.size() - 1), 20.0 * 1.1);
     // Events at 2 s, 4 s ... 58 s after start-up.
     ASSERT_EQ(timers.size(), Duration / TimerInterval - 1);
     for (std::size_t i = 1; i < timers.size(); ++i) {
@@ -116,7 +119,7 @@ TEST(FrameClock, FramesOfAnyDisplayRateTickFiftyTimesASecond) {
         std::uint32_t lastTick = 0;
         for (int frame = 0; frame * 1000.0 / c.Hz < 10000; ++frame) {
             const std::uint32_t now = start + static_cast<std::uint32_t>(frame * 1000.0 / c.Hz);
-            if (clock.TakeFrameTick(now)) {
+            if (clock.TakeTick(now)) {
                 if (ticks > 0) {
                     // Never two ticks closer than the frames themselves.
                     EXPECT_GE(now - lastTick, static_cast<std::uint32_t>(1000.0 / c.Hz) - 1)
@@ -133,17 +136,17 @@ TEST(FrameClock, FramesOfAnyDisplayRateTickFiftyTimesASecond) {
 
 TEST(FrameClock, ALateFrameTicksOnceAndMakesNothingUp) {
     TFrameClock clock(0);
-    EXPECT_TRUE(clock.TakeFrameTick(1000)); // the first frame, long after the last reading
-    EXPECT_FALSE(clock.TakeFrameTick(1017));
-    EXPECT_TRUE(clock.TakeFrameTick(1033)); // the deadline at 1020 has passed
-    EXPECT_TRUE(clock.TakeFrameTick(1050)); // and the one at 1040
-    EXPECT_FALSE(clock.TakeFrameTick(1059));
+    EXPECT_TRUE(clock.TakeTick(1000)); // the first frame, long after the last reading
+    EXPECT_FALSE(clock.TakeTick(1017));
+    EXPECT_TRUE(clock.TakeTick(1033)); // the deadline at 1020 has passed
+    EXPECT_TRUE(clock.TakeTick(1050)); // and the one at 1040
+    EXPECT_FALSE(clock.TakeTick(1059));
     // 200 ms without a frame: one tick, and the next deadline 20 ms after that frame.
-    EXPECT_TRUE(clock.TakeFrameTick(1260));
-    EXPECT_FALSE(clock.TakeFrameTick(1277));
-    EXPECT_TRUE(clock.TakeFrameTick(1280));
-    EXPECT_FALSE(clock.TakeFrameTick(1299));
-    EXPECT_TRUE(clock.TakeFrameTick(1300));
+    EXPECT_TRUE(clock.TakeTick(1260));
+    EXPECT_FALSE(clock.TakeTick(1277));
+    EXPECT_TRUE(clock.TakeTick(1280));
+    EXPECT_FALSE(clock.TakeTick(1299));
+    EXPECT_TRUE(clock.TakeTick(1300));
 }
 
 } // namespace

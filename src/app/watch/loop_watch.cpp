@@ -13,7 +13,7 @@
 #include "app/watch/fixed_seed.hpp"
 #include "app/watch/input_log.hpp"
 #include "app/watch/loop_stats.hpp"
-#include "game/rules.hpp"
+#include "common/levers.hpp"
 
 namespace platterun {
 
@@ -25,17 +25,22 @@ constexpr bool MeasureLoop = PLATTERUN_MEASURE_LOOP != 0;
 class TBuildWatch final : public TLoopWatch {
   public:
     TBuildWatch() {
+        TMeasureSettings measure;
         if constexpr (MeasureLoop) {
             Stats.emplace();
-            Measure = ReadMeasureSettings();
+            measure = ReadMeasureSettings();
         }
+        const bool levers = measure.CrowdedStart > 1 || measure.PlayOn;
         if (const char* path = std::getenv(RecordVariable)) {
-            // A crowded start and playing on are the loop's own doing, not the rules': no replay
-            // could repeat them.
-            if (Measure.CrowdedStart > 1 || Measure.PlayOn) {
+            // A crowded start and playing on are the measurement's doing, not the rules': no
+            // replay could repeat them.
+            if (levers) {
                 throw std::runtime_error("a crowded start or playing on cannot be recorded");
             }
             Log.emplace(path);
+        }
+        if (levers) {
+            Pulled.emplace(measure.CrowdedStart, measure.PlayOn);
         }
     }
 
@@ -51,24 +56,16 @@ class TBuildWatch final : public TLoopWatch {
         }
     }
 
-    void Ticked(std::uint64_t tick, const TInput& input, TGame& game) override {
-        if (Measure.PlayOn && game.GameState == gsGameOver) {
-            game.GameState = gsPlaying;
-        }
+    void Ticked(std::uint64_t tick, const TInput& input, const TGame&) override {
         if (Log) {
             Log->Write(tick, input);
         }
     }
 
-    // Each game is timed from its start, leaving out the title screen and what came before, and
-    // may start with many plates, to time a crowded floor.
-    void Started(TGame& game, TRandomSource& random) override {
+    // Each game is timed from its start, leaving out the title screen and what came before.
+    void Started(const TGame&) override {
         if (Stats) {
             Stats->Restart();
-        }
-        for (std::int32_t i = 1; i < Measure.CrowdedStart; ++i) {
-            game.Dishes.emplace_back();
-            SpawnDish(game, game.Dishes.size() - 1, random);
         }
     }
 
@@ -112,10 +109,12 @@ class TBuildWatch final : public TLoopWatch {
         }
     }
 
+    TSessionLevers* Levers() override { return Pulled ? &*Pulled : nullptr; }
+
   private:
     std::optional<TInputLog> Log;
     std::optional<TLoopStats> Stats;
-    TMeasureSettings Measure;
+    std::optional<TLevers> Pulled;
     std::uint64_t PrepareStart = 0;
     std::uint64_t ComposeStart = 0;
     std::uint64_t ComposeEnd = 0;

@@ -1,8 +1,8 @@
 // What test and measurement builds hook into the window's loop: the record of the seed and of
 // every tick's input, written where PLATTERUN_RECORD says; the seed PLATTERUN_SEED fixes; the
-// loop's timings; a crowded start
-// and playing on through hits. This base hooks in nothing, and a players' build gets only it
-// (no_loop_watch.cpp): none of that code is in the players' program.
+// loop's timings; and the levers of a crowded start and playing on through hits. The hooks only
+// look at the game; the levers act on it through the session. This base hooks in nothing, and a
+// players' build gets only it (no_loop_watch.cpp): none of that code is in the players' program.
 #pragma once
 
 #include <SDL.h>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <span>
 
+#include "common/session.hpp"
 #include "game/input.hpp"
-#include "game/random.hpp"
 #include "game/state.hpp"
 
 namespace platterun {
@@ -29,10 +29,10 @@ class TLoopWatch {
     virtual void Seeded(std::uint64_t) {}
     // A tick is due; its keys are not read yet.
     virtual void Ticking() {}
-    // The tick has run with this input. A measurement build may put the waiter back on the floor.
-    virtual void Ticked(std::uint64_t, const TInput&, TGame&) {}
-    // A game has just started. A measurement build may add plates to it.
-    virtual void Started(TGame&, TRandomSource&) {}
+    // The tick, counted from 0, has run with this input and come to this game.
+    virtual void Ticked(std::uint64_t, const TInput&, const TGame&) {}
+    // A game has just started.
+    virtual void Started(const TGame&) {}
     // Around a frame: the wait for the screen to take the last one, its composing, and its
     // present, which put these rectangles on the screen.
     virtual void Preparing() {}
@@ -41,6 +41,9 @@ class TLoopWatch {
     virtual void Presented(std::span<const SDL_Rect> /*sent*/) {}
     // The window has closed after this many ticks; throws if the record is incomplete.
     virtual void Closed(std::uint64_t) {}
+    // What a measurement build does to the game besides the rules, for the session to pull after
+    // each tick; none elsewhere.
+    virtual TSessionLevers* Levers() { return nullptr; }
 };
 
 // What this build hooks in, as its environment asks. Throws with the reason when that cannot
