@@ -56,6 +56,10 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pr_test_player_y() {
     return ThePage().Game().PlayerY;
 }
 
+EMSCRIPTEN_KEEPALIVE std::uint32_t pr_test_plates() {
+    return static_cast<std::uint32_t>(ThePage().Game().Dishes.size());
+}
+
 // The digest of the whole game, as the replays give it, in decimal.
 EMSCRIPTEN_KEEPALIVE const char* pr_test_digest() {
     static std::string text;

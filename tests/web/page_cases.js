@@ -16,9 +16,11 @@ const { serve } = require('./server.js');
 const pageDir = process.env.PAGE_DIR;
 const testPageDir = process.env.TEST_PAGE_DIR;
 const desktopReplay = process.env.DESKTOP_REPLAY;
+const desktopCrowdedGame = process.env.DESKTOP_CROWDED_GAME;
 const FieldSize = 480;
 const Playing = 1, GameOver = 2, Title = 0;
 const PlayerStep = 3;
+const TickInterval = 20;
 // The seed of the test page's games: standing still, the waiter is hit after 7.5 s.
 const Seed = 1;
 // The seed of the game-over cases: standing still, the waiter is hit after 3.5 to 5 s.
@@ -119,6 +121,35 @@ const cases = {
       assert.strictEqual(pixelated, 'pixelated');
       await expectCanvasShows(page, expected, m.scale,
                               `title-${m.width}x${m.height}@${m.deviceScaleFactor}`);
+    }
+  },
+
+  // The page's test module and the desktop's measurement build (its session and levers, in
+  // crowded_game), crowded with the same plates and seed and playing on through hits, play the
+  // same game: the same plates and digest after the same ticks, the timer's plates included.
+  async crowded_same_game(browser, server) {
+    const page = await started(browser, `${server.url}/test-page/?seed=${Seed}`);
+    for (const [plates, seed, ticks] of [[100, 1218, 2000], [1000, 7, 500], [1, ShortSeed, 3000]]) {
+      const desktop = execFileSync(desktopCrowdedGame, [plates, seed, ticks].map(String))
+        .toString().trim();
+      // Steps on a clock of the test's own, with Space held at the first: the game's first tick.
+      const onPage = await page.evaluate(`(() => {
+        const t = platterunTest, m = t.module;
+        t.measuring = true;
+        let now = 1000;
+        m._pr_start(0, ${seed}, now);
+        m._pr_test_levers(${plates}, 1);
+        m._pr_frame(now, 1);
+        while (m._pr_test_ticks() < ${ticks}) {
+          now += ${TickInterval};
+          m._pr_frame(now, 0);
+        }
+        return \`ticks \${m._pr_test_ticks()} plates \${m._pr_test_plates()} \` +
+               \`digest \${m.UTF8ToString(m._pr_test_digest())}\`;
+      })()`);
+      assert.strictEqual(onPage, desktop, `${plates} plates, seed ${seed}`);
+      assert.notStrictEqual(desktop.split(' ')[3], String(plates),
+                            `${plates} plates: the timer added none`);
     }
   },
 
