@@ -13,10 +13,6 @@
 #include <vector>
 
 #include "common/levers.hpp"
-#include "common/session.hpp"
-#include "render/composer.hpp"
-#include "render/coverage_table.hpp"
-#include "render/sprite_sheet.hpp"
 
 namespace {
 
@@ -26,28 +22,12 @@ constexpr std::uint64_t Seed = 1218;
 constexpr int WarmUpTicks = 200;
 constexpr int TicksPerRound = 2000;
 constexpr int Rounds = 5;
-// The clock's reading at the start: a tick is due at once.
-constexpr std::uint32_t StartReading = 1000;
 
 // Mean microseconds per tick and frame in each round.
 std::vector<double> Measure(int plates) {
-    const TRaster sheet = LoadSheet();
-    const TRaster background = BuildBackground(sheet);
-    const TArt art = MakeArt(sheet, background);
-    // A game that plays on never shows a text.
-    TCoverageTable texts({});
-    TRaster frame(FieldSize, FieldSize);
-    TCanvas canvas(frame, texts);
-    std::uint32_t now = StartReading;
-    TSession session(Seed, now, art, canvas);
-    TLevers levers(plates, true);
-    session.UseLevers(&levers);
-    session.Step(now, TKeys{.Space = true});
+    TCrowdedGame game(plates, Seed);
     std::size_t damage = 0;
-    const auto step = [&] {
-        now += TickInterval;
-        damage += session.Step(now, TKeys{}).Damage.size();
-    };
+    const auto step = [&] { damage += game.Step().Damage.size(); };
     for (int i = 0; i < WarmUpTicks; ++i) {
         step();
     }

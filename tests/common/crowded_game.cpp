@@ -10,17 +10,11 @@
 #include <string_view>
 
 #include "common/levers.hpp"
-#include "common/session.hpp"
-#include "render/coverage_table.hpp"
-#include "render/sprite_sheet.hpp"
 #include "replay/replay.hpp"
 
 namespace {
 
 using namespace platterun;
-
-// The clock's reading at the start: a tick is due at once.
-constexpr std::uint32_t StartReading = 1000;
 
 template <class T> bool Read(const char* text, T& value) {
     const std::string_view view(text);
@@ -39,23 +33,13 @@ int main(int argc, char** argv) {
         std::fputs("usage: crowded_game PLATES SEED TICKS\n", stderr);
         return 2;
     }
-    const TRaster sheet = LoadSheet();
-    const TRaster background = BuildBackground(sheet);
-    const TArt art = MakeArt(sheet, background);
-    TCoverageTable texts({});
-    TRaster frame(FieldSize, FieldSize);
-    TCanvas canvas(frame, texts);
-    std::uint32_t now = StartReading;
-    TSession session(seed, now, art, canvas);
-    TLevers levers(plates, true);
-    session.UseLevers(&levers);
-    session.Step(now, TKeys{.Space = true});
-    while (session.Ticks() < ticks) {
-        now += TickInterval;
-        session.Step(now, TKeys{});
+    TCrowdedGame game(plates, seed);
+    while (game.Session().Ticks() < ticks) {
+        game.Step();
     }
+    const TGame& end = game.Session().Game();
     std::printf("ticks %llu plates %zu digest %llu\n",
-                static_cast<unsigned long long>(session.Ticks()), session.Game().Dishes.size(),
-                static_cast<unsigned long long>(Digest(session.Game())));
+                static_cast<unsigned long long>(game.Session().Ticks()), end.Dishes.size(),
+                static_cast<unsigned long long>(Digest(end)));
     return 0;
 }
