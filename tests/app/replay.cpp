@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "ppm.hpp"
 #include "render/art_set.hpp"
-#include "render/ppm.hpp"
 #include "replay/replay.hpp"
 
 int main(int argc, char** argv) {

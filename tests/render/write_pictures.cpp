@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "ppm.hpp"
 #include "render/art_set.hpp"
-#include "render/ppm.hpp"
 
 namespace platterun {
 namespace {

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "ppm.hpp"
 #include "render/composer.hpp"
 #include "render/coverage_table.hpp"
-#include "render/ppm.hpp"
 #include "render/sprite_sheet.hpp"
 #include "replay/replay.hpp"
 #include "web/drawn_texts.hpp"

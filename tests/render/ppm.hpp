@@ -1,4 +1,5 @@
-// Writes a raster as a binary PPM picture, for the contact sheet and the screenshots of the docs.
+// Writes a raster as a binary PPM picture, for the test tools: the contact sheet, the screenshots
+// of the docs and the frames that replays end on.
 #pragma once
 
 #include <string>

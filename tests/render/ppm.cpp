@@ -1,4 +1,4 @@
-#include "render/ppm.hpp"
+#include "ppm.hpp"
 
 #include <fstream>
 #include <vector>
