@@ -53,7 +53,7 @@ common_reaches_a_shell|common/letterbox.cpp|#include "app/environment.hpp"|commo
 shared_code_opens_windows|common/letterbox.cpp|#include <SDL.h>|common may not include SDL headers
 xlib_outside_x11|app/present/presenter.cpp|#include <X11/Xlib.h>|app/present may not include X11 headers
 syswm_outside_x11|app/main.cpp|#include <SDL_syswm.h>|app may not include X11 headers
-page_reaches_the_desktop|web/page_game.cpp|#include "app/watch/input_log.hpp"|web may not include app/watch
+page_reaches_the_desktop|web/page_exports.cpp|#include "app/watch/input_log.hpp"|web may not include app/watch
 folder_nobody_placed|extra/new.cpp|int Unplaced();|src/extra is not in the table
 CASES
 
