@@ -6,13 +6,24 @@
 # everything that writes into the tree is the user's.
 # Usage: check_install_deps.sh SCRIPT
 set -u
-script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The scripts run from a copy of what they read of their tree, so that nothing of the real one
+# (the page tests' driver in tests/web) is looked at or changed. The driver counts as installed
+# there until a case takes it away.
+source_scripts=$(dirname "$1")
+source_tree=$(dirname "$source_scripts")
+copy="$work/source"
+mkdir -p "$copy/scripts" "$copy/debian" "$copy/tests/web/node_modules"
+cp -p "$source_scripts"/{install-deps,play,package,check} "$copy/scripts/"
+cp "$source_tree/debian/control" "$copy/debian/"
+cp "$source_tree/tests/web/package-lock.json" "$copy/tests/web/"
+cp "$copy/tests/web/package-lock.json" "$copy/tests/web/node_modules/.platterun-lock"
+script="$copy/scripts/install-deps"
 
 tools="$work/tools"
 mkdir -p "$tools"
-for tool in bash grep awk wc cat mkdir touch dirname env; do
+for tool in bash grep awk wc cat mkdir touch dirname env cmp cp; do
     ln -s "$(command -v "$tool")" "$tools/$tool"
 done
 fakes="$work/fakes"
@@ -78,6 +89,12 @@ FAKE
 cat >"$fakes/apt-cache" <<'FAKE'
 #!/usr/bin/env bash
 printf 'Package: %s\nInstalled-Size: 1628\n\n' "${@:3}"
+FAKE
+# npm, for the page tests' driver: it records the call and leaves a package folder.
+cat >"$fakes/npm" <<'FAKE'
+#!/usr/bin/env bash
+echo "npm $* [uid=$FAKE_UID]" >>"$CALLS"
+mkdir -p node_modules
 FAKE
 chmod +x "$fakes"/*
 
@@ -184,6 +201,20 @@ expect web_browser out "Installing 2 missing packages: libfreetype-dev chromium"
 # The tests, the default, include the page's.
 run test_web 0 0 no "emscripten" 0
 expect test_web out "Installing 1 missing package: emscripten"
+refuse test_web calls "npm"
+
+# The page tests' driver is installed again when its lockfile is not the one installed, by the
+# modes that run the page's tests alone, and once.
+rm "$copy/tests/web/node_modules/.platterun-lock"
+for mode in play package; do
+    run "driver_$mode" 0 0 no "" 0 "$mode"
+    refuse "driver_$mode" calls "npm"
+done
+run driver_web 0 1000 no "" 0 web
+expect driver_web out "Installing the page tests' driver"
+expect driver_web calls "npm ci --ignore-scripts"
+run driver_again 0 1000 no "" 0 test
+refuse driver_again calls "npm"
 
 # The game's build needs what the source package's Build-Depends name, and the compiler; only the
 # package's build needs debhelper and build-essential.
