@@ -54,7 +54,7 @@ case " $* " in
 *" -s "*)
     echo "NOTE: This is only a simulation!"
     echo "Inst cmake (3.25.1-1 Debian:12.8/stable [amd64])"
-    echo "Inst cmake-data (3.25.1-1 Debian:12.8/stable [all])"
+    echo "Inst cmake-data (3.25.1-1 Debian:12.8/stable [all]) []"
     echo "Inst mandoc (1.14.6-1 Debian:12.8/stable, Debian-Security:12/stable-security [amd64])"
     echo "Conf cmake (3.25.1-1 Debian:12.8/stable [amd64])"
     ;;
