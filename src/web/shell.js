@@ -240,23 +240,32 @@ function startPlatterun(createModule, hooks = {}) {
       });
 
       // Beside the field's right edge, its top level with the field's; else above it, its right
-      // edge level with the field's, where it meets no score line.
+      // edge level with the field's, beside the score line or above it: the first place that
+      // lies on the page and clear of the field, the score line and the controls.
       const buttonWidth = fullScreen.offsetWidth, buttonHeight = fullScreen.offsetHeight;
-      const fieldRight = field.left + field.side;
-      const roomRight = room.left + room.width, roomBottom = room.top + room.height;
-      const places = [
-        { left: fieldRight + ButtonGap, top: Math.max(field.top, room.top + ButtonGap) },
-        { left: fieldRight - buttonWidth, top: field.top - ButtonGap - buttonHeight },
-      ];
-      const shown = label.pixels > 0;
-      const place = places.find(p =>
-        p.left >= room.left + ButtonGap && p.top >= room.top + ButtonGap &&
-        p.left + buttonWidth + ButtonGap <= roomRight &&
-        p.top + buttonHeight + ButtonGap <= roomBottom &&
-        (p.left + buttonWidth <= field.left || p.left >= fieldRight ||
-         p.top + buttonHeight <= field.top) &&
-        (!shown || p.left >= labelBox.right + ButtonGap || p.top >= labelBox.bottom + ButtonGap ||
-         p.top + buttonHeight + ButtonGap <= labelBox.top));
+      const fieldBox = { left: field.left, top: field.top, right: field.left + field.side,
+                         bottom: field.top + field.side };
+      const taken = [fieldBox];
+      if (label.pixels > 0) {
+        taken.push(labelBox);
+      }
+      if (touchScreen) {
+        taken.push(dpad.getBoundingClientRect(), space.getBoundingClientRect());
+      }
+      const clear = box => taken.every(t => box.right + ButtonGap <= t.left ||
+                                            box.left >= t.right + ButtonGap ||
+                                            box.bottom + ButtonGap <= t.top ||
+                                            box.top >= t.bottom + ButtonGap);
+      const above = bottom => ({ left: fieldBox.right - buttonWidth,
+                                 top: bottom - ButtonGap - buttonHeight });
+      const place = [
+        { left: fieldBox.right + ButtonGap, top: Math.max(fieldBox.top, ButtonGap) },
+        above(fieldBox.top),
+        above(label.pixels > 0 ? Math.min(labelBox.top, fieldBox.top) : fieldBox.top),
+      ].map(p => ({ ...p, right: p.left + buttonWidth, bottom: p.top + buttonHeight }))
+        .find(p => p.left >= ButtonGap && p.top >= ButtonGap &&
+                   p.right + ButtonGap <= pageWidth && p.bottom + ButtonGap <= pageHeight &&
+                   clear(p));
       fullScreen.style.visibility = place ? 'visible' : 'hidden';
       if (place) {
         fullScreen.style.left = `${place.left}px`;
