@@ -256,10 +256,13 @@ function startPlatterun(createModule, hooks = {}) {
                                             box.left >= t.right + ButtonGap ||
                                             box.bottom + ButtonGap <= t.top ||
                                             box.top >= t.bottom + ButtonGap);
-      const above = bottom => ({ left: fieldBox.right - buttonWidth,
-                                 top: bottom - ButtonGap - buttonHeight });
+      // On whole CSS pixels, away from the field: the browser paints a button at a fraction
+      // of a pixel a pixel off its box.
+      const above = bottom => ({ left: Math.floor(fieldBox.right - buttonWidth),
+                                 top: Math.floor(bottom - ButtonGap - buttonHeight) });
       const place = [
-        { left: fieldBox.right + ButtonGap, top: Math.max(fieldBox.top, ButtonGap) },
+        { left: Math.ceil(fieldBox.right + ButtonGap),
+          top: Math.ceil(Math.max(fieldBox.top, ButtonGap)) },
         above(fieldBox.top),
         above(label.pixels > 0 ? Math.min(labelBox.top, fieldBox.top) : fieldBox.top),
       ].map(p => ({ ...p, right: p.left + buttonWidth, bottom: p.top + buttonHeight }))
