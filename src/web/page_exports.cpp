@@ -18,7 +18,7 @@ namespace {
 std::optional<TPageGame> Page;
 std::string CaptionText;
 // Left, top, right, bottom of each damage rectangle of the last frame.
-std::array<std::int32_t, 4 * MaxDamageRects> DamageRects{};
+std::array<std::int32_t, RectInts * MaxDamageRects> DamageRects{};
 
 TKeys KeysOf(std::uint32_t bits) {
     return {(bits & SpaceBit) != 0, (bits & LeftBit) != 0, (bits & RightBit) != 0,

@@ -72,12 +72,14 @@ using namespace platterun;
 
 extern "C" {
 
-// The facts, as JSON: the field's side in pixels, the flags pr_frame returns, the key bits by
+// The facts, as JSON: the field's side in pixels, the flags pr_frame returns and the int32s of
+// each rectangle that pr_damage holds, the key bits by
 // the names the page gives the keys, and the full lean of a pad's stick as pr_pad_keys takes it.
 EMSCRIPTEN_KEEPALIVE const char* pr_facts() {
     Answer = "{\"fieldSize\":" + Number(FieldSize) + ",\"ticked\":" + std::to_string(Ticked) +
              ",\"captionChanged\":" + std::to_string(CaptionChanged) +
-             ",\"rectCountShift\":" + std::to_string(RectCountShift) + ",\"keyBits\":{" +
+             ",\"rectCountShift\":" + std::to_string(RectCountShift) +
+             ",\"rectInts\":" + std::to_string(RectInts) + ",\"keyBits\":{" +
              "\"Space\":" + std::to_string(SpaceBit) + ",\"ArrowLeft\":" + std::to_string(LeftBit) +
              ",\"ArrowRight\":" + std::to_string(RightBit) +
              ",\"ArrowUp\":" + std::to_string(UpBit) + ",\"ArrowDown\":" + std::to_string(DownBit) +

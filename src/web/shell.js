@@ -441,10 +441,10 @@ function startPlatterun(createModule, hooks = {}) {
         return;
       }
       const count = flags >>> facts.rectCountShift;
-      for (let i = 0; i < count; ++i) {
-        const left = damage[4 * i], top = damage[4 * i + 1];
-        context.putImageData(image, 0, 0, left, top, damage[4 * i + 2] - left,
-                             damage[4 * i + 3] - top);
+      for (let i = 0; i < count * facts.rectInts; i += facts.rectInts) {
+        // Left, top, right, bottom.
+        const left = damage[i], top = damage[i + 1];
+        context.putImageData(image, 0, 0, left, top, damage[i + 2] - left, damage[i + 3] - top);
       }
       // Shown from its first frame on, so that no blank canvas is ever seen.
       canvas.hidden = false;

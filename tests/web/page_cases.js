@@ -446,6 +446,13 @@ const cases = {
                        () => touch(page, 'touchStart', [at(controls.Left, 0),
                                                          at(controls.Up, 1)]));
       await touch(page, 'touchEnd', []);
+      // An arrow and Space at once, as the ticks' input record holds them.
+      const record = 'platterunTest.module.UTF8ToString(platterunTest.module._pr_test_record())';
+      const seen = (await page.evaluate(record)).length;
+      await touch(page, 'touchStart', [at(controls.Right, 0), at(controls.Space, 1)]);
+      await page.waitFor(`/^[0-9]+ S\\.R\\.\\.( |$)/m.test(${record}.slice(${seen}))`,
+                         'a tick with Space and Right held by two fingers');
+      await touch(page, 'touchEnd', []);
       assert.strictEqual(await page.evaluate('platterunTest.state'), Playing);
       assert.strictEqual(await page.evaluate(view), still, `${name}: the page moved`);
       if (turned) {
