@@ -470,6 +470,25 @@ const cases = {
     }
   },
 
+  // A screen that does not say it has touch (a fine pointer) shows no controls until its first
+  // touch, and then lays the page out with them beside the field.
+  async touch_first(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+    await page.open(`${server.url}/test-page/?seed=${Seed}`);
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    const hidden = `[...document.querySelectorAll('.control')].every(e => e.offsetParent === null)`;
+    assert.strictEqual(await page.evaluate(hidden), true, 'controls before a touch');
+    const field = await canvasBox(page);
+    await touch(page, 'touchStart', [{ x: field.x + field.width / 2, y: field.y + 10, id: 0 }]);
+    await touch(page, 'touchEnd', []);
+    await page.waitFor(`!(${hidden})`, 'the controls after the first touch');
+    const laidOut = await canvasBox(page);
+    assert.strictEqual(Math.round(laidOut.width * 2) % FieldSize, 0);
+    await expectControlsBeside(page, laidOut, 1000, 700, 'after the first touch');
+    await expectNothingStray(page, 2, 'touch-first');
+  },
+
   // Near-square pages, where the margins are too narrow for the score line and the full-screen
   // button, and wide ones where they have room: either stands beside the field whole, or is
   // hidden, and no pixel of them lies over the field or is cut by the page's edge. Where the
@@ -575,6 +594,7 @@ const setups = {
 // The cases an engine cannot run, and why.
 const skipped = {
   touch_controls: { firefox: "touches come through Chromium's touch emulation" },
+  touch_first: { firefox: "touches come through Chromium's touch emulation" },
   error_no_vectors: {
     firefox: "Firefox has no switch that keeps its WebAssembly from the processor's vectors",
   },
