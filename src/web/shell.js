@@ -48,11 +48,11 @@ function startPlatterun(createModule, hooks = {}) {
   // pixels goes, and how near a whole number of device pixels counts as one.
   const MaxStep = 64;
   const RatioTolerance = 1e-6;
-  // The touch controls, in CSS pixels: the side of an arrow's button (a fingertip, above the
-  // 44 that touch screens ask for), the Space button's side, and the gap around them.
-  const ArrowSide = 56;
-  const SpaceSide = 2 * ArrowSide;
-  const ControlGap = 16;
+  // The touch controls, in CSS pixels: the side of an arrow's button and the gap around the
+  // controls, a fingertip's size where the page has room, else the 44 that touch screens ask
+  // for; the Space button is two arrows wide.
+  const ControlSizes = [{ arrow: 56, gap: 16 }, { arrow: 44, gap: 8 }];
+  const SpaceArrows = 2;
   // The d-pad is three arrows' sides square; its middle holds nothing, its corners two arrows.
   const DpadCells = 3;
   // The gap between the full-screen button and the field or the page's edge, in CSS pixels.
@@ -171,12 +171,9 @@ function startPlatterun(createModule, hooks = {}) {
     dpad.className = 'controls dpad';
     dpad.append(control('Up', 'ArrowUp', ''), control('Left', 'ArrowLeft', ''),
                 control('Right', 'ArrowRight', ''), control('Down', 'ArrowDown', ''));
-    dpad.style.gridTemplate = `repeat(${DpadCells}, ${ArrowSide}px) / ` +
-                              `repeat(${DpadCells}, ${ArrowSide}px)`;
     const space = document.createElement('div');
     space.className = 'controls space';
     const spaceButton = control('Space', 'Space', 'Space');
-    spaceButton.style.width = spaceButton.style.height = `${SpaceSide}px`;
     space.append(spaceButton);
     for (const controls of [dpad, space]) {
       controls.hidden = true;
@@ -198,21 +195,34 @@ function startPlatterun(createModule, hooks = {}) {
       // The room in CSS pixels, on whole steps.
       let room = { left: 0, top: 0, width: pageWidth, height: pageHeight };
       const upright = pageHeight >= pageWidth;
-      const band = Math.ceil((DpadCells * ArrowSide + 2 * ControlGap) / step) * step;
       dpad.hidden = space.hidden = !touchScreen;
       if (touchScreen) {
+        // The larger controls where the room left holds the field at least once, else the
+        // smallest a finger still hits.
+        const sizes = ControlSizes.map(({ arrow, gap }) => {
+          const band = Math.ceil((DpadCells * arrow + 2 * gap) / step) * step;
+          const left = upright ? { width: pageWidth, height: pageHeight - band }
+                               : { width: pageWidth - 2 * band, height: pageHeight };
+          return { arrow, gap, band, fits: Math.min(left.width, left.height) * ratio >=
+                                             facts.fieldSize };
+        });
+        const { arrow, gap, band } = sizes.find(size => size.fits) || sizes[sizes.length - 1];
+        const spaceSide = SpaceArrows * arrow;
+        dpad.style.gridTemplate = `repeat(${DpadCells}, ${arrow}px) / ` +
+                                  `repeat(${DpadCells}, ${arrow}px)`;
+        spaceButton.style.width = spaceButton.style.height = `${spaceSide}px`;
+        const place = (element, left, top) => {
+          element.style.left = `${Math.round(left)}px`;
+          element.style.top = `${Math.round(top)}px`;
+        };
         if (upright) {
           room.height -= band;
-          dpad.style.left = `${ControlGap}px`;
-          dpad.style.top = `${pageHeight - band + ControlGap}px`;
-          space.style.left = `${pageWidth - ControlGap - SpaceSide}px`;
-          space.style.top = `${pageHeight - band / 2 - SpaceSide / 2}px`;
+          place(dpad, gap, pageHeight - band + gap);
+          place(space, pageWidth - gap - spaceSide, pageHeight - band / 2 - spaceSide / 2);
         } else {
           room = { left: band, top: 0, width: pageWidth - 2 * band, height: pageHeight };
-          dpad.style.left = `${ControlGap}px`;
-          dpad.style.top = `${(pageHeight - DpadCells * ArrowSide) / 2}px`;
-          space.style.left = `${pageWidth - band / 2 - SpaceSide / 2}px`;
-          space.style.top = `${(pageHeight - SpaceSide) / 2}px`;
+          place(dpad, gap, (pageHeight - DpadCells * arrow) / 2);
+          place(space, pageWidth - band / 2 - spaceSide / 2, (pageHeight - spaceSide) / 2);
         }
       }
       const width = Math.floor(room.width * ratio), height = Math.floor(room.height * ratio);

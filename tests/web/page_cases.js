@@ -399,17 +399,20 @@ const cases = {
     assert.strictEqual(await errorSentence(page), Sentences.fault);
   },
 
-  // On a phone's touch screen, upright and lying, at two pixel ratios: the d-pad and the Space
-  // button by their accessible names, each a fingertip wide, beside the field and never over it;
-  // the field still the desktop's frame at a whole multiple. Space starts a game, a held Right
-  // walks, a finger sliding from Right to Left turns, a finger between two arrows and two
-  // fingers on two arrows walk both ways at once, and the page neither scrolls nor zooms. An
-  // upright phone turned on its side lays the page out again.
+  // On a phone's touch screen, upright and lying, at two pixel ratios, and on a small one: the
+  // d-pad and the Space button by their accessible names, each a fingertip wide, beside the field
+  // and never over it; the field still the desktop's frame at a whole multiple. Space starts a
+  // game, a held Right walks, a finger sliding from Right to Left turns, a finger between two
+  // arrows and two fingers on two arrows walk both ways at once, two fingers hold an arrow and
+  // Space, and the page neither scrolls nor zooms. An upright phone turned on its side lays the
+  // page out again.
   async touch_controls(browser, server) {
     const expected = desktopFrame(`seed ${Seed}\n`, 'touch-title');
     for (const { width, height, ratio, turned } of [
       { width: 390, height: 844, ratio: 2, turned: true }, { width: 390, height: 844, ratio: 3 },
-      { width: 844, height: 390, ratio: 2 }, { width: 844, height: 390, ratio: 3, turned: true }]) {
+      { width: 844, height: 390, ratio: 2 }, { width: 844, height: 390, ratio: 3, turned: true },
+      // A small phone lying, whose room beside fingertip-sized controls is short of the field.
+      { width: 568, height: 320, ratio: 2 }]) {
       const name = `touch-${width}x${height}@${ratio}`;
       const page = await browser.newPage();
       await onPhone(page, width, height, ratio);
