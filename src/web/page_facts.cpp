@@ -5,9 +5,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/letterbox.hpp"
 #include "common/score_label.hpp"
@@ -49,8 +49,8 @@ class TPageMeasure final : public TTextSource {
     }
 
   private:
-    // Kept where they are as more come, since the label's measure holds references.
-    std::deque<TCoverage> Measured;
+    // Each measure is read at once, never held while another is taken.
+    std::vector<TCoverage> Measured;
 };
 
 std::string Answer;
