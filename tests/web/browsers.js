@@ -137,6 +137,10 @@ class Page {
     await this.page.evaluateOnNewDocument(source);
   }
 
+  async close() {
+    await this.page.close();
+  }
+
   async bringToFront() {
     await this.page.bringToFront();
   }

@@ -585,8 +585,13 @@ cases.error_from_file = async browser => {
   }
 };
 
+Object.assign(cases, require('./offline_cases.js')({
+  desktopFrame, expectCanvasShows, started, Seed,
+}));
+
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
+  update_whole: { copyPage: true },
   error_no_script: { scripts: false },
   error_missing_wasm: { refused: ['platterun.wasm'] },
   error_missing_shell: { refused: ['shell.js'] },
@@ -627,14 +632,19 @@ async function main() {
   }
   const setup = setups[name] || {};
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-site-'));
-  fs.symlinkSync(pageDir, path.join(root, 'page'));
+  // A case that changes the page's files on the host changes a copy.
+  if (setup.copyPage) {
+    fs.cpSync(pageDir, path.join(root, 'page'), { recursive: true });
+  } else {
+    fs.symlinkSync(pageDir, path.join(root, 'page'));
+  }
   fs.symlinkSync(testPageDir, path.join(root, 'test-page'));
   const server = await serve(root, setup.refused || []);
   let browser = null;
   let failure = null;
   try {
     browser = await Browser.launch(engine, setup);
-    await run(browser, server);
+    await run(browser, server, root);
   } catch (error) {
     failure = error;
   }
