@@ -136,8 +136,12 @@ function startPlatterun(createModule, hooks = {}) {
       return;
     }
     running = true;
-    const facts = JSON.parse(module.UTF8ToString(module._pr_facts()));
-    const answer = pointer => JSON.parse(module.UTF8ToString(pointer));
+    // The module answers a question in its `answer`.
+    const ask = (question, ...args) => {
+      question(...args);
+      return module.answer;
+    };
+    const facts = ask(module._pr_facts);
     const keyBits = facts.keyBits;
     function keyBit(event) {
       if (KeypadArrows.has(event.code)) {
@@ -226,7 +230,7 @@ function startPlatterun(createModule, hooks = {}) {
         }
       }
       const width = Math.floor(room.width * ratio), height = Math.floor(room.height * ratio);
-      const fit = answer(module._pr_fit(width, height));
+      const fit = ask(module._pr_fit, width, height);
       const grid = step * ratio;
       const onGrid = n => Math.floor(n / grid) * grid;
       const left = onGrid(fit.field[0]), top = onGrid(fit.field[1]);
@@ -237,7 +241,7 @@ function startPlatterun(createModule, hooks = {}) {
       canvas.style.top = `${field.top}px`;
       canvas.style.width = canvas.style.height = `${field.side}px`;
 
-      const label = answer(module._pr_place_label(width, height, fit.scale, left, top));
+      const label = ask(module._pr_place_label, width, height, fit.scale, left, top);
       score.style.visibility = label.pixels > 0 ? 'visible' : 'hidden';
       const [boxLeft, boxTop, boxRight, boxBottom] = label.box.map(n => n / ratio);
       const labelBox = { left: room.left + boxLeft, top: room.top + boxTop,
