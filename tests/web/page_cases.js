@@ -1,15 +1,15 @@
-// The page in Debian's headless Chromium, case by case: node page_cases.js CASE
-// Each case starts its own server and browser. The desktop's frames come from its replay tool
-// (DESKTOP_REPLAY), the independent oracle for the page's pixels. PAGE_DIR is the players'
-// folder, TEST_PAGE_DIR the test page's, whose module also tells the game's state and keeps the
-// input record of every tick.
+// The page in a headless browser, case by case: node page_cases.js ENGINE CASE, where ENGINE is
+// chromium or firefox (browsers.js). Each case starts its own server and browser. The desktop's
+// frames come from its replay tool (DESKTOP_REPLAY), the independent oracle for the page's
+// pixels. PAGE_DIR is the players' folder, TEST_PAGE_DIR the test page's, whose module also
+// tells the game's state and keeps the input record of every tick.
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Browser } = require('./cdp.js');
+const { Browser, Engines } = require('./browsers.js');
 const images = require('./images.js');
 const { serve } = require('./server.js');
 
@@ -23,8 +23,6 @@ const PlayerStep = 3;
 const Seed = 1;
 // The seed of the game-over cases: standing still, the waiter is hit after 3.5 to 5 s.
 const ShortSeed = 3;
-// The DevTools protocol's bits for the keys held with another.
-const Modifiers = { Alt: 1, Ctrl: 2, Meta: 4 };
 const Sentences = {
   noScript: 'Platterun needs JavaScript: allow scripts on this page to play.',
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
@@ -38,7 +36,8 @@ const Sentences = {
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-page-'));
+// The case's pictures and replays: WORK_DIR, made afresh, or else a temporary folder.
+let work = null;
 
 // The desktop's frame for a game recorded in the replay format.
 function desktopFrame(replayText, name) {
@@ -104,9 +103,7 @@ const cases = {
     ];
     for (const m of metrics) {
       const page = await browser.newPage();
-      await page.send('Emulation.setDeviceMetricsOverride', {
-        width: m.width, height: m.height, deviceScaleFactor: m.deviceScaleFactor, mobile: false,
-      });
+      await page.setViewport(m);
       await page.open(`${server.url}/page/`);
       await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
       assert.strictEqual(await page.evaluate('document.title'), 'Platterun');
@@ -181,10 +178,10 @@ const cases = {
     await page.key('keyDown', 'Space');
     await page.waitFor(`platterunTest.state === ${GameOver}`, 'the game-over screen');
     const other = await browser.newPage();
-    await other.send('Page.bringToFront');
+    await other.bringToFront();
     await page.waitFor('!document.hasFocus()', 'the page losing the focus');
     const lost = await page.evaluate('platterunTest.ticks');
-    await page.send('Page.bringToFront');
+    await page.bringToFront();
     await page.waitFor('document.hasFocus()', 'the focus back');
     await page.waitFor(`platterunTest.ticks >= ${lost + 10}`, '10 more ticks');
     assert.strictEqual(await page.evaluate('platterunTest.state'), GameOver);
@@ -198,18 +195,18 @@ const cases = {
   // The browser's own shortcuts on the same key (Ctrl+F finds, Alt+F opens a menu) ask nothing.
   async full_screen(browser, server) {
     const page = await browser.newPage();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.beforeLoad(`
       window.fullScreenAsked = 0;
       const request = Element.prototype.requestFullscreen;
       Element.prototype.requestFullscreen = function () {
         ++window.fullScreenAsked;
         return request.call(this);
-      };` });
+      };`);
     await page.open(`${server.url}/test-page/?seed=${Seed}`);
     await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
     assert.strictEqual(await page.evaluate(`document.getElementById('fullscreen').hidden`),
                        false);
-    for (const modifiers of [Modifiers.Alt, Modifiers.Ctrl, Modifiers.Meta]) {
+    for (const modifiers of [['Alt'], ['Control'], ['Meta']]) {
       await page.key('keyDown', 'KeyF', modifiers);
       await page.key('keyUp', 'KeyF', modifiers);
     }
@@ -231,11 +228,11 @@ const cases = {
   // the waiter, and letting go of Start leaves the game-over screen.
   async pad(browser, server) {
     const page = await browser.newPage();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.beforeLoad(`
       window.testPad = { index: 0, id: 'test pad', mapping: 'standard', connected: true,
                          axes: [0, 0, 0, 0],
                          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      navigator.getGamepads = () => [window.testPad, null, null, null];` });
+      navigator.getGamepads = () => [window.testPad, null, null, null];`);
     await page.open(`${server.url}/test-page/?seed=${Seed}`);
     await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
     // Nothing is read before the browser says a pad is there.
@@ -283,69 +280,108 @@ const cases = {
 };
 
 // Ways a player's browser or host keeps the game from running, each with the one sentence the
-// page shows instead: a DevTools command sent before the page loads, if any, and whether the
+// page shows instead: what is done to the page before it loads, if anything, and whether the
 // page is opened from its files rather than from the server.
 const unplayable = {
-  error_no_script: {
-    before: ['Emulation.setScriptExecutionDisabled', { value: true }],
-    sentence: Sentences.noScript,
-  },
+  error_no_script: { sentence: Sentences.noScript },
   // As a browser without WebAssembly, or with it turned off, meets the page: no such object.
   error_no_webassembly: {
-    before: ['Page.addScriptToEvaluateOnNewDocument', { source: 'delete WebAssembly;' }],
+    before: page => page.beforeLoad('delete WebAssembly;'),
     sentence: Sentences.noWebAssembly,
   },
-  // As a processor without SSE4.1 meets the page: the browser runs WebAssembly, but not its
-  // 128-bit vectors, and refuses the game's module although it arrived.
+  // As a processor without SSE4.1 meets the page (in Firefox, as its vectors turned off do):
+  // the browser runs WebAssembly, but not its 128-bit vectors, and refuses the game's module
+  // although it arrived.
   error_no_vectors: { sentence: Sentences.noVectors },
-  error_from_file: { fromFile: true, sentence: Sentences.noModule },
   // A host that was given all the files but shell.js.
   error_missing_shell: { sentence: Sentences.noShell },
   error_missing_wasm: { sentence: Sentences.noModule },
 };
 
-for (const [name, { before, fromFile, sentence }] of Object.entries(unplayable)) {
+for (const [name, { before, sentence }] of Object.entries(unplayable)) {
   cases[name] = async (browser, server) => {
     const page = await browser.newPage();
     if (before) {
-      await page.send(...before);
+      await before(page);
     }
-    await page.open(fromFile ? `file://${pageDir}/index.html` : `${server.url}/page/`);
+    await page.open(`${server.url}/page/`);
     assert.strictEqual(await errorSentence(page), sentence);
   };
 }
 
-// What a case needs of the browser and the server, besides the defaults.
-const setups = {
-  error_missing_wasm: { refused: ['platterun.wasm'] },
-  error_missing_shell: { refused: ['shell.js'] },
-  error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
+// The page opened from its files on disk. Chromium gives a page from a file no way to fetch the
+// module beside it, and the page says where to open it instead; Firefox reads the module from
+// the disk, and the game plays.
+cases.error_from_file = async browser => {
+  const page = await browser.newPage();
+  await page.open(`file://${pageDir}/index.html`);
+  if (browser.engine === 'firefox') {
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    await page.key('keyDown', 'Space');
+    await page.waitFor(`document.title === 'Platterun:0'`, 'the playing caption');
+    assert.strictEqual(await page.evaluate(`document.getElementById('error').hidden`), true);
+  } else {
+    assert.strictEqual(await errorSentence(page), Sentences.noModule);
+  }
 };
 
+// What a case needs of the browser and the server, besides the defaults.
+const setups = {
+  error_no_script: { scripts: false },
+  error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_missing_shell: { refused: ['shell.js'] },
+  error_no_vectors: { chromiumArgs: ['--js-flags=--no-enable-sse4-1'] },
+};
+
+// The cases an engine cannot run, and why.
+const skipped = {
+  error_no_vectors: {
+    firefox: "Firefox has no switch that keeps its WebAssembly from the processor's vectors",
+  },
+};
+// What a skipped case exits with (ctest's SKIP_RETURN_CODE).
+const SkippedStatus = 77;
+
 async function main() {
-  const name = process.argv[2];
+  const [engine, name] = process.argv.slice(2);
   const run = cases[name];
-  if (!run) {
-    console.error(`usage: page_cases.js CASE; cases: ${Object.keys(cases).join(' ')}`);
+  if (!Engines.includes(engine) || !run) {
+    console.error(`usage: page_cases.js ENGINE CASE; engines: ${Engines.join(' ')}; ` +
+                  `cases: ${Object.keys(cases).join(' ')}`);
     process.exit(2);
+  }
+  const skip = (skipped[name] || {})[engine];
+  if (skip) {
+    console.log(`${engine} ${name}: skipped: ${skip}`);
+    process.exit(SkippedStatus);
+  }
+  if (process.env.WORK_DIR) {
+    work = process.env.WORK_DIR;
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.mkdirSync(work, { recursive: true });
+  } else {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-page-'));
   }
   const setup = setups[name] || {};
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-site-'));
   fs.symlinkSync(pageDir, path.join(root, 'page'));
   fs.symlinkSync(testPageDir, path.join(root, 'test-page'));
   const server = await serve(root, setup.refused || []);
-  const browser = Browser.launch(setup.browserArgs || []);
+  let browser = null;
   let failure = null;
   try {
+    browser = await Browser.launch(engine, setup);
     await run(browser, server);
   } catch (error) {
     failure = error;
   }
-  await browser.close();
+  if (browser) {
+    await browser.close();
+  }
   await server.close();
   fs.rmSync(root, { recursive: true, force: true });
   if (failure) {
-    console.error(`${name}: ${failure.stack || failure}`);
+    console.error(`${engine} ${name}: ${failure.stack || failure}`);
     process.exit(1);
   }
   // KEEP_PICTURES=1 keeps the screenshots and the desktop's frames for a look.
@@ -354,7 +390,7 @@ async function main() {
   } else {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  console.log(`${name}: passed`);
+  console.log(`${engine} ${name}: passed`);
 }
 
 main();
