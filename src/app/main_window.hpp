@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/event_pump.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
 #include "app/millisecond_clock.hpp"
@@ -73,6 +74,7 @@ class TfrmMain : private TLoopHost {
     TMillisecondClock Milliseconds;
     // The reading when the window was made: the two-second timer counts from it.
     std::uint32_t StartUp;
+    std::optional<TEventPump> Events;
     TGamepads Pads;
     // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
     // frame is composed where the presenter keeps it.
