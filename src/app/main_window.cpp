@@ -95,15 +95,15 @@ std::uint32_t TfrmMain::UntilDue(std::uint32_t now) const {
 }
 
 // The frame clock's handler: the session takes the two-second timer and the tick from the
-// reading, and a tick's frame goes to the screen. Keys are read only when a tick is due.
+// reading, and a tick's caption and frame go to the screen. Keys are read only when a tick is
+// due.
 void TfrmMain::TimerTimer(std::uint32_t now) {
     TSession& session = Form->Session;
     const bool tick = session.TickDue(now);
     if (tick) {
         Watch->Ticking();
-        Prepare();
     }
-    const TStep step = session.Step(now, tick ? ReadKeys() : TKeys{});
+    const TStep step = session.Tick(now, tick ? ReadKeys() : TKeys{});
     if (!step.Ticked) {
         return;
     }
@@ -114,7 +114,8 @@ void TfrmMain::TimerTimer(std::uint32_t now) {
     if (step.CaptionChanged) {
         ShowCaption();
     }
-    Present(step.Damage, false);
+    Prepare();
+    Present(session.Compose(), false);
 }
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.

@@ -19,6 +19,14 @@ TSession::TSession(std::uint64_t seed, std::uint32_t now, const TArt& art, TCanv
 }
 
 TStep TSession::Step(std::uint32_t now, const TKeys& keys) {
+    TStep step = Tick(now, keys);
+    if (step.Ticked) {
+        step.Damage = Composer.Compose(State);
+    }
+    return step;
+}
+
+TStep TSession::Tick(std::uint32_t now, const TKeys& keys) {
     if (Clock.TakeTimer(now)) {
         Input.Timer();
     }
@@ -42,7 +50,6 @@ TStep TSession::Step(std::uint32_t now, const TKeys& keys) {
         Shown = *caption;
         step.CaptionChanged = true;
     }
-    step.Damage = Composer.Compose(State);
     return step;
 }
 

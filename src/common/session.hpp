@@ -50,6 +50,9 @@ class TSession {
     // The two-second timer if it is due, then, if a tick is due, the tick with these keys, the
     // levers, and the frame composed.
     TStep Step(std::uint32_t now, const TKeys& keys);
+    // The same without composing the frame, for a shell that shows the caption first (a window
+    // title set before the compose is answered by the window system before the loop sleeps).
+    TStep Tick(std::uint32_t now, const TKeys& keys);
     // Milliseconds until the next tick or timer is due, 0 when one is due now.
     std::uint32_t UntilDue(std::uint32_t now) const { return Clock.UntilDue(now); }
     bool TickDue(std::uint32_t now) const { return Clock.TickDue(now); }
