@@ -22,13 +22,13 @@ void PrintCaptions(const platterun::TReplay& replay) {
     TRandomGenerator random(replay.Seed);
     TCaption shown = TCaption::Title();
     std::cout << shown.View() << '\n';
-    for (const TInput& input : replay.Ticks) {
+    ForEachTick(replay, [&](std::uint64_t, const TInput& input) {
         const auto caption = Advance(game, input, random);
         if (caption && *caption != shown) {
             shown = *caption;
             std::cout << shown.View() << '\n';
         }
-    }
+    });
 }
 
 } // namespace
