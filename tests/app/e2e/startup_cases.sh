@@ -49,7 +49,7 @@ case_authority_files() {
 }
 
 STUCK_PIDS=()
-trap 'for pid in "${STUCK_PIDS[@]}"; do stop pid KILL; done; cleanup' EXIT
+trap 'for STUCK in "${STUCK_PIDS[@]}"; do stop STUCK KILL; done; cleanup' EXIT
 
 # Whether the file $1 holds the one line of the start-up watch naming the step $2.
 names_step() {
