@@ -73,7 +73,9 @@ TVideo::TVideo() {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         PreferDrawableVisual();
     }
-    // Gamepads are welcome but not needed: the game plays on without them.
+    // Gamepads are welcome but not needed: the game plays on without them. The loop reads them
+    // itself (event_pump), so that SDL's pump does not ask for new ones at every pass.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -269,11 +269,7 @@ void AddTick(TReplay& replay, TInput input) {
 TPlayback Play(const TReplay& replay) {
     TPlayback playback;
     playback.Random = TRandomGenerator(replay.Seed);
-    const TInput none;
-    auto next = replay.Inputs.begin();
-    for (std::uint64_t tick = 0; tick < replay.TickCount; ++tick) {
-        const bool recorded = next != replay.Inputs.end() && next->Tick == tick;
-        const TInput& input = recorded ? (next++)->Input : none;
+    ForEachTick(replay, [&](std::uint64_t tick, const TInput& input) {
         const TGameState before = playback.Game.GameState;
         if (const auto caption = Advance(playback.Game, input, playback.Random)) {
             playback.Caption = *caption;
@@ -281,7 +277,7 @@ TPlayback Play(const TReplay& replay) {
         if (before == gsPlaying && playback.Game.GameState == gsGameOver) {
             playback.Summary.Hits.push_back(tick);
         }
-    }
+    });
     playback.Summary.Score = playback.Game.Score;
     playback.Summary.Digest = Digest(playback.Game);
     return playback;

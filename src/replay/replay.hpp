@@ -62,6 +62,17 @@ struct TPlayback {
     TSummary Summary;
 };
 
+// Calls visit(tick, input) for every tick played, in order, with an empty input for a tick
+// that had none; records past the tick count are not visited.
+template <class Visit> void ForEachTick(const TReplay& replay, Visit&& visit) {
+    const TInput none;
+    auto next = replay.Inputs.begin();
+    for (std::uint64_t tick = 0; tick < replay.TickCount; ++tick) {
+        const bool recorded = next != replay.Inputs.end() && next->Tick == tick;
+        visit(tick, recorded ? (next++)->Input : none);
+    }
+}
+
 // Plays the ticks from a fresh game whose generator has the replay's seed; records past the
 // tick count are not played.
 TPlayback Play(const TReplay& replay);
