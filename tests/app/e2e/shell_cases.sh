@@ -18,13 +18,14 @@ case_game_over_focus() {
     mark_record
     press space
     wait_record '^[0-9]+ S' "a tick with Space held on the game-over screen"
-    xdotool windowfocus --sync "$OTHER"
+    game_over_as_replayed "$WORK/over.ppm" "$final"
+    focus "$OTHER"
     mark_record
     wait_tick_without_keys "Space held with the focus in another window"
     [ "$(caption)" = "$final" ] || fail "moving the focus away with Space held left the game over"
     shot "$WORK/away.ppm"
     cmp -s "$WORK/over.ppm" "$WORK/away.ppm" || fail "no game over without the focus"
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     mark_record
     wait_record '^[0-9]+ S' "a tick with Space held, the focus back"
     [ "$(caption)" = "$final" ] || fail "the focus coming back with Space held left the game over"
