@@ -97,6 +97,14 @@ module.exports = ({ desktopFrame, expectCanvasShows, started, Seed }) => ({
     })()`);
     assert.strictEqual(favicon, 'image/vnd.microsoft.icon');
     assert.deepStrictEqual(server.missing, []);
+    // Chromium says through the DevTools protocol what it would miss to install the page; no
+    // protocol of Firefox's says so.
+    if (page.devTools) {
+      const { errors } = await page.devTools.send('Page.getAppManifest');
+      assert.deepStrictEqual(errors, []);
+      const { installabilityErrors } = await page.devTools.send('Page.getInstallabilityErrors');
+      assert.deepStrictEqual(installabilityErrors, []);
+    }
   },
 
   // Once the page's worker is ready the host can go from the network: a reload shows the title
