@@ -1,29 +1,28 @@
 #!/usr/bin/env bash
 # Runs scripts/install-deps against a made-up machine: stand-ins for id, sudo, runuser,
-# dpkg-query, apt-get and apt-cache that record what they are asked, and a PATH holding nothing
-# else but a few plain tools. Nothing is installed and nothing real is asked. Then scripts/play,
-# in a made-up tree whose cmake and game are stand-ins too, run by sudo and then by the same user:
-# everything that writes into the tree is the user's.
+# dpkg-query, apt-get, apt-cache and npm that record what they are asked, and a PATH holding
+# nothing else but a few plain tools. Nothing is installed and nothing real is asked. The scripts
+# run in a made-up tree, a copy of what they read of the real one, where their cmake and the game
+# are stand-ins too: scripts/play, run by sudo and then by the same user, leaves nothing in the
+# tree that the user did not write.
 # Usage: check_install_deps.sh SCRIPT
 set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The scripts run from a copy of what they read of their tree, so that nothing of the real one
-# (the page tests' driver in tests/web) is looked at or changed. The driver counts as installed
-# there until a case takes it away.
-source_scripts=$(dirname "$1")
-source_tree=$(dirname "$source_scripts")
-copy="$work/source"
-mkdir -p "$copy/scripts" "$copy/debian" "$copy/tests/web/node_modules"
-cp -p "$source_scripts"/{install-deps,play,package,check} "$copy/scripts/"
-cp "$source_tree/debian/control" "$copy/debian/"
-cp "$source_tree/tests/web/package-lock.json" "$copy/tests/web/"
-cp "$copy/tests/web/package-lock.json" "$copy/tests/web/node_modules/.platterun-lock"
-script="$copy/scripts/install-deps"
+real_scripts=$(dirname "$1")
+tree="$work/tree"
+scripts="$tree/scripts"
+mkdir -p "$scripts" "$tree/debian" "$tree/tests/web"
+for name in install-deps play package check; do
+    cp -p "$real_scripts/$name" "$scripts/"
+done
+cp "$real_scripts/../debian/control" "$tree/debian/"
+cp "$real_scripts/../tests/web/package-lock.json" "$tree/tests/web/"
+script="$scripts/install-deps"
 
 tools="$work/tools"
 mkdir -p "$tools"
-for tool in bash grep awk wc cat mkdir touch dirname env cmp cp; do
+for tool in bash grep awk wc cat cmp cp mkdir touch dirname env; do
     ln -s "$(command -v "$tool")" "$tools/$tool"
 done
 fakes="$work/fakes"
@@ -65,7 +64,7 @@ case " $* " in
 *" -s "*)
     echo "NOTE: This is only a simulation!"
     echo "Inst cmake (3.25.1-1 Debian:12.8/stable [amd64])"
-    echo "Inst cmake-data (3.25.1-1 Debian:12.8/stable [all])"
+    echo "Inst cmake-data (3.25.1-1 Debian:12.8/stable [all]) []"
     echo "Inst mandoc (1.14.6-1 Debian:12.8/stable, Debian-Security:12/stable-security [amd64])"
     echo "Conf cmake (3.25.1-1 Debian:12.8/stable [amd64])"
     ;;
@@ -86,15 +85,15 @@ case " $* " in
 *) echo "Reading noise" ;;
 esac
 FAKE
-cat >"$fakes/apt-cache" <<'FAKE'
-#!/usr/bin/env bash
-printf 'Package: %s\nInstalled-Size: 1628\n\n' "${@:3}"
-FAKE
-# npm, for the page tests' driver: it records the call and leaves a package folder.
+# npm ci, as the page tests' driver is installed: into node_modules.
 cat >"$fakes/npm" <<'FAKE'
 #!/usr/bin/env bash
 echo "npm $* [uid=$FAKE_UID]" >>"$CALLS"
 mkdir -p node_modules
+FAKE
+cat >"$fakes/apt-cache" <<'FAKE'
+#!/usr/bin/env bash
+printf 'Package: %s\nInstalled-Size: 1628\n\n' "${@:3}"
 FAKE
 chmod +x "$fakes"/*
 
@@ -140,7 +139,6 @@ expect no_sudo out "then run $script again."
 
 # Called by another script, it names the command the user ran, with its options as given, and
 # the caller stops there.
-scripts=$(dirname "$script")
 for by in play package check; do
     caller="$scripts/$by" run "no_sudo_$by" 1 1000 no "cmake" 0 --scale=2 "two words"
     expect "no_sudo_$by" out "then run $scripts/$by --scale=2 two\\ words again."
@@ -194,6 +192,18 @@ run play_only 0 0 no "lintian" 0 play
 [ ! -s "$work/play_only.out" ] || { echo "play_only: $(cat "$work/play_only.out")"; status=1; }
 
 # The page needs no window library, but its browser, and the desktop's text face for its texts.
+# The page tests' driver: npm ci once for a lockfile, by the user who ran sudo when run by sudo,
+# and not again while the lockfile stays as it is.
+sudo_user=alice run npm_by_sudo 0 0 yes "" 0 web
+expect npm_by_sudo out "Installing the page tests' driver from the npm registry"
+expect npm_by_sudo calls "runuser -u alice -- npm ci --ignore-scripts"
+expect npm_by_sudo calls "npm ci --ignore-scripts --no-audit --no-fund --loglevel=error [uid=1000]"
+cmp -s "$tree/tests/web/package-lock.json" "$tree/tests/web/node_modules/.platterun-lock" ||
+    { echo "npm_by_sudo: no copy of the lockfile beside the driver"; status=1; }
+run npm_again 0 1000 yes "" 0 test
+[ ! -s "$work/npm_again.out" ] && [ ! -s "$work/npm_again.calls" ] ||
+    { echo "npm_again: $(cat "$work/npm_again.out" "$work/npm_again.calls")"; status=1; }
+
 run web_only 0 0 no "libsdl2-dev libx11-dev" 0 web
 [ ! -s "$work/web_only.out" ] || { echo "web_only: $(cat "$work/web_only.out")"; status=1; }
 run web_browser 0 0 no "chromium libfreetype-dev" 0 web
@@ -201,20 +211,6 @@ expect web_browser out "Installing 2 missing packages: libfreetype-dev chromium"
 # The tests, the default, include the page's.
 run test_web 0 0 no "emscripten" 0
 expect test_web out "Installing 1 missing package: emscripten"
-refuse test_web calls "npm"
-
-# The page tests' driver is installed again when its lockfile is not the one installed, by the
-# modes that run the page's tests alone, and once.
-rm "$copy/tests/web/node_modules/.platterun-lock"
-for mode in play package; do
-    run "driver_$mode" 0 0 no "" 0 "$mode"
-    refuse "driver_$mode" calls "npm"
-done
-run driver_web 0 1000 no "" 0 web
-expect driver_web out "Installing the page tests' driver"
-expect driver_web calls "npm ci --ignore-scripts"
-run driver_again 0 1000 no "" 0 test
-refuse driver_again calls "npm"
 
 # The game's build needs what the source package's Build-Depends name, and the compiler; only the
 # package's build needs debhelper and build-essential.
@@ -229,10 +225,6 @@ expect unknown_mode err "Usage: scripts/install-deps"
 
 # scripts/play by sudo, then by the user who ran sudo, in a tree of its own: the packages are
 # installed as root, and the log, the build and the game are the user's both times.
-tree="$work/tree"
-mkdir -p "$tree/scripts" "$tree/debian"
-cp -p "$script" "$scripts/play" "$tree/scripts/"
-cp "$(dirname "$scripts")/debian/control" "$tree/debian/"
 for writer in mkdir touch; do
     cat >"$fakes/$writer" <<FAKE
 #!/usr/bin/env bash
