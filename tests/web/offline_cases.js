@@ -4,9 +4,9 @@
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const images = require('./images.js');
 
 // How the build writes the worker (src/web/page_worker.cmake), for a second build in a test.
 const workerCommand = process.env.WORKER_COMMAND;
@@ -42,7 +42,7 @@ const tryUpdate = `(async () => {
 })()`;
 
 function sha256(file) {
-  return require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+  return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 }
 
 // A second build of the page in folder, from the first: one change that reaches both the page's
