@@ -160,10 +160,14 @@ refuse with_sudo out "noise"
 expect with_sudo log "Unpacking noise"
 expect with_sudo log "pmstatus:cmake:48.1:Unpacking cmake"
 refuse with_sudo out "status:"
-progress=$(grep '^  ' "$work/with_sudo.out")
-[ "$progress" = "$(printf '  %s\n' "Downloading: 0%" "Downloading: 30%" "Downloading: 60%" \
-    "Downloading: 100%" "Installing: 0%" "Installing: 40%" "Installing: 90%")" ] ||
-    { echo "with_sudo: progress lines:"; echo "$progress"; status=1; }
+# Each tenth that apt passes has its line, in order; a slow apt may add more between them.
+progress=$(grep '^  ' "$work/with_sudo.out" | tr '\n' '|')
+fetch='\(Retrieving file 1 of 3\)' unpack='\(Unpacking cmake\)'
+tenths="  Downloading: 0% $fetch\|.*  Downloading: 35% $fetch\|.*  Downloading: 66% $fetch\|"
+tenths+=".*  Downloading: 100% $fetch\|.*  Installing: 0% $unpack\|.*  Installing: 48% $unpack\|"
+tenths+=".*  Installing: 99% $unpack\|"
+grep -Eqx "$tenths" <<<"$progress" ||
+    { echo "with_sudo: progress lines:"; grep '^  ' "$work/with_sudo.out"; status=1; }
 
 # Root by sudo: apt runs as root, without sudo again, and the log and its folder are the user's
 # who ran sudo.
