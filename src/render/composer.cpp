@@ -1,5 +1,7 @@
 #include "render/composer.hpp"
 
+#include "render/masked_rows.hpp"
+
 namespace platterun {
 
 namespace {
@@ -24,17 +26,20 @@ void DrawTexts(TCanvas& canvas, std::string_view large) {
 } // namespace
 
 // The mask turns the sprite's area white, then the picture's colours are ANDed into it; only the
-// opaque box is touched, since the rest of the cell leaves the frame as it is.
+// opaque box is touched, since the rest of the cell leaves the frame as it is. The box lies inside
+// its cell, so once the part is clipped to the target the sheet holds it too.
 void DrawSprite(TRaster& target, const TRaster& sheet, const TSprite& sprite, const TRect& clip) {
     const TRect on = sprite.OnField();
-    const TRect part = Intersection(on, clip);
+    const TRect part = Intersection(Intersection(on, clip), target.Bounds());
     if (part.Empty()) {
         return;
     }
     const std::int32_t cellX = sprite.Box.Left + part.Left - on.Left;
-    const std::int32_t cellY = sprite.Row + sprite.Box.Top + part.Top - on.Top;
-    MaskedBlt(target, part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top, sheet,
-              MaskColumn + cellX, cellY, PictureColumn + cellX, cellY);
+    const TPixel* cellRow = sheet.Row(sprite.Row + sprite.Box.Top + part.Top - on.Top);
+    MaskedRows(target.Row(part.Top) + part.Left, static_cast<std::size_t>(target.Pitch()),
+               cellRow + MaskColumn + cellX, cellRow + PictureColumn + cellX,
+               static_cast<std::size_t>(sheet.Pitch()), static_cast<std::size_t>(part.Width()),
+               static_cast<std::size_t>(part.Height()));
 }
 
 void DrawSprites(const TGame& game, const TArt& art, TRaster& target) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/masked_rows.hpp"
+
 namespace platterun {
 
 TRaster::TRaster(std::int32_t width, std::int32_t height)
@@ -64,24 +66,6 @@ void CopyRows(TRaster& dst, const TRect& part, const TRaster& src, std::int32_t 
     for (std::int32_t row = 0; row < part.Height(); ++row) {
         std::memcpy(dst.Row(part.Top + row) + part.Left, src.Row(sy + row) + sx,
                     count * sizeof(TPixel));
-    }
-}
-
-// The rows of a sprite; the widest vector unit the processor has is chosen when the program
-// loads, once per sprite rather than once per row.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MaskedRows(TPixel* __restrict out, std::size_t outPitch, const TPixel* __restrict mask,
-                const TPixel* __restrict picture, std::size_t inPitch, std::size_t width,
-                std::size_t height) {
-    for (std::size_t row = 0; row < height; ++row) {
-        for (std::size_t i = 0; i < width; ++i) {
-            out[i] = (out[i] | mask[i]) & picture[i];
-        }
-        out += outPitch;
-        mask += inPitch;
-        picture += inPitch;
     }
 }
 

@@ -109,6 +109,51 @@ TEST(RasterOps, MaskedBltShowsThePictureWhereTheMaskIsWhite) {
     }
 }
 
+// Sprites are drawn a vector of pixels at a time, the last vector of a row ending at the row's
+// end. Every width from one pixel to past two of the widest vectors, at every start within one,
+// in a raster laid over a wider buffer: each pixel of the block takes (dst | mask) & picture, its
+// own mask and picture, and nothing around the block changes, the margins beyond the rows' ends
+// least of all.
+TEST(RasterOps, MaskedBltEndsEachRowAtItsLastPixelAtAnyWidthAndStart) {
+    constexpr std::int32_t Height = 3;
+    constexpr std::int32_t Widest = 2 * 8 + 1;
+    constexpr std::int32_t Starts = 8;
+    constexpr std::int32_t Side = Starts + Widest + 4;
+    constexpr std::int32_t Pitch = Side + 5;
+    constexpr TPixel Margin = Rgb(9, 8, 7);
+    // Masks that are neither all white nor all black, so that a pixel read from its neighbour's
+    // mask or picture shows.
+    TRaster src(2 * Widest, Height);
+    for (std::int32_t y = 0; y < Height; ++y) {
+        for (std::int32_t x = 0; x < Widest; ++x) {
+            const auto u = static_cast<std::uint32_t>(x);
+            const auto v = static_cast<std::uint32_t>(y);
+            src.Set(x, y, Rgb(0xF0U | u, 0x0FU | (v << 4U), 0xAAU ^ u));
+            src.Set(Widest + x, y, Rgb(u * 13U, 0x33U ^ (v * 7U), (u + v) % 2 == 0 ? 0xFFU : 0));
+        }
+    }
+    for (std::int32_t width = 1; width <= Widest; ++width) {
+        for (std::int32_t start = 0; start < Starts; ++start) {
+            std::vector<TPixel> buffer(static_cast<std::size_t>(Pitch * (Height + 2)), Margin);
+            TRaster over = TRaster::Over(buffer.data() + Pitch, Side, Height, Pitch);
+            for (std::int32_t y = 0; y < Height; ++y) {
+                for (std::int32_t x = 0; x < Side; ++x) {
+                    over.Set(x, y, Rgb(static_cast<std::uint32_t>(x), 0x5AU, 0xC3U));
+                }
+            }
+            std::vector<TPixel> expected = buffer;
+            for (std::int32_t y = 0; y < Height; ++y) {
+                for (std::int32_t i = 0; i < width; ++i) {
+                    TPixel& pixel = expected[static_cast<std::size_t>((y + 1) * Pitch + start + i)];
+                    pixel = (pixel | src.At(Widest + i, y)) & src.At(i, y);
+                }
+            }
+            MaskedBlt(over, start, 0, width, Height, src, Widest, 0, 0, 0);
+            ASSERT_EQ(buffer, expected) << width << " pixels wide from column " << start;
+        }
+    }
+}
+
 TEST(RasterOps, SourceOutsideItsRasterIsSkippedToo) {
     const TRaster block = NumberedBlock();
     TRaster dst(64, 64);

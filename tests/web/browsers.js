@@ -67,8 +67,10 @@ class Browser {
       throw new Error(`no such engine: ${engine}; engines: ${Engines.join(' ')}`);
     }
     const home = fs.mkdtempSync(path.join(os.tmpdir(), `platterun-${engine}-home-`));
+    // No crash reporter: a crash shows in the case's failure, and its helpers stay out of the way.
     const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, 'config'),
-                  XDG_CACHE_HOME: path.join(home, 'cache'), TMPDIR: path.join(home, 'tmp') };
+                  XDG_CACHE_HOME: path.join(home, 'cache'), TMPDIR: path.join(home, 'tmp'),
+                  MOZ_CRASHREPORTER_DISABLE: '1' };
     fs.mkdirSync(env.TMPDIR);
     const common = { headless: true, defaultViewport: Viewport, protocolTimeout: ProtocolTimeoutMs,
                      timeout: ProtocolTimeoutMs, pipe: engine === 'chromium', env,
@@ -135,6 +137,10 @@ class Page {
   // Runs the script in every document the page loads from now on, before the document's own.
   async beforeLoad(source) {
     await this.page.evaluateOnNewDocument(source);
+  }
+
+  async close() {
+    await this.page.close();
   }
 
   async bringToFront() {

@@ -19,6 +19,10 @@ const desktopReplay = process.env.DESKTOP_REPLAY;
 const FieldSize = 480;
 const Playing = 1, GameOver = 2, Title = 0;
 const PlayerStep = 3;
+// The smallest side of a control a finger can hit, in CSS pixels.
+const MinControlSide = 44;
+// The score line's em in device pixels at the field's scale 1: the desktop's 24 pt at 96 dpi.
+const LabelEm = 32;
 // The seed of the test page's games: standing still, the waiter is hit after 7.5 s.
 const Seed = 1;
 // The seed of the game-over cases: standing still, the waiter is hit after 3.5 to 5 s.
@@ -31,8 +35,12 @@ const Sentences = {
     'current Firefox, Chromium or Safari, or another computer.',
   noShell: 'Platterun could not load its page script (shell.js): the host must serve all its ' +
     'files.',
-  noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
+  fromFile: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
+  noWasm: 'Platterun could not load its game code (platterun.wasm): the host must serve all ' +
+    'its files.',
+  noModuleScript: 'Platterun could not load its game code (platterun.js): the host must serve ' +
+    'all its files.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
@@ -73,13 +81,123 @@ async function started(browser, url) {
   return page;
 }
 
+// The one sentence the page shows, once it shows one and nothing else: no canvas, no other line.
 async function errorSentence(page) {
   return page.waitFor(`(() => {
     const shown = [...document.querySelectorAll('.error')]
       .filter(e => e.offsetParent !== null && e.innerText.trim() !== '');
     return shown.length === 1 && document.getElementById('field').hidden &&
+           document.body.innerText.trim() === shown[0].innerText.trim() &&
            shown[0].innerText.trim();
-  })()`, 'one error sentence and no canvas');
+  })()`, 'one error sentence, no canvas and no other text');
+}
+
+// A phone's touch screen of width x height CSS pixels at the ratio, upright or lying as its
+// sides say, through Chromium's emulation of a phone.
+async function onPhone(page, width, height, ratio) {
+  await page.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true,
+                                hasTouch: true, isLandscape: width > height });
+}
+
+// Fingers on the screen through Chromium's touch emulation: each point is {x, y, id} in CSS
+// pixels; a touchEnd names the fingers still down.
+function touch(page, type, points) {
+  return page.devTools.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// The touch controls found as a screen reader finds them, by their role and accessible names:
+// each at least 44 CSS pixels on a side, on the page and clear of the field. Returns their boxes
+// by name.
+async function expectControlsBeside(page, field, width, height, name) {
+  const { root } = await page.devTools.send('DOM.getDocument', { depth: 0 });
+  const boxes = {};
+  for (const control of ['Left', 'Right', 'Up', 'Down', 'Space']) {
+    const { nodes } = await page.devTools.send('Accessibility.queryAXTree', {
+      backendNodeId: root.backendNodeId, accessibleName: control, role: 'button',
+    });
+    const shown = nodes.filter(node => !node.ignored);
+    assert.strictEqual(shown.length, 1, `${name}: buttons named ${control}`);
+    const { model } = await page.devTools.send('DOM.getBoxModel', {
+      backendNodeId: shown[0].backendDOMNodeId,
+    });
+    const [left, top, , , right, bottom] = model.border;
+    const box = { x: left, y: top, width: right - left, height: bottom - top };
+    assert.ok(box.width >= MinControlSide && box.height >= MinControlSide,
+              `${name}: ${control} is ${box.width} x ${box.height}`);
+    assert.ok(box.x >= 0 && box.y >= 0 && right <= width && bottom <= height,
+              `${name}: ${control} ${JSON.stringify(box)} off the page`);
+    assert.ok(apart(box, field), `${name}: ${control} ${JSON.stringify(box)} over the field`);
+    boxes[control] = box;
+  }
+  return boxes;
+}
+
+function apart(a, b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+         b.y + b.height <= a.y;
+}
+
+// The whole page as the screen shows it: the score line, the full-screen button and the touch
+// controls each hidden or wholly on the page and clear of the field, and no pixel that is not
+// black outside the field and their boxes. Returns the boxes of those shown, by id or name.
+async function expectNothingStray(page, ratio, name) {
+  const boxes = await page.evaluate(`(() => {
+    const boxes = {};
+    for (const e of document.querySelectorAll('#score, #fullscreen, .control')) {
+      const r = e.getBoundingClientRect();
+      if (getComputedStyle(e).visibility === 'visible' && r.width > 0) {
+        boxes[e.id || e.getAttribute('aria-label')] =
+          { x: r.left, y: r.top, width: r.width, height: r.height };
+      }
+    }
+    return boxes;
+  })()`);
+  const field = await canvasBox(page);
+  const { width, height } = await page.evaluate('({ width: innerWidth, height: innerHeight })');
+  for (const [id, box] of Object.entries(boxes)) {
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width &&
+              box.y + box.height <= height, `${name}: ${id} ${JSON.stringify(box)} cut`);
+    assert.ok(apart(box, field), `${name}: ${id} ${JSON.stringify(box)} over the field`);
+  }
+  const shot = await page.screenshot({ x: 0, y: 0, width, height });
+  fs.writeFileSync(path.join(work, `${name}.ppm`), images.encodePpm(shot));
+  const inDevicePixels = box => [Math.floor(box.x * ratio), Math.floor(box.y * ratio),
+                                 Math.ceil((box.x + box.width) * ratio),
+                                 Math.ceil((box.y + box.height) * ratio)];
+  const allowed = [field, ...Object.values(boxes)].map(inDevicePixels);
+  let stray = 0, first = null;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      const i = 3 * (y * shot.width + x);
+      if (shot.rgb[i] + shot.rgb[i + 1] + shot.rgb[i + 2] === 0 ||
+          allowed.some(([l, t, r, b]) => x >= l && x < r && y >= t && y < b)) {
+        continue;
+      }
+      ++stray;
+      first = first || [x, y];
+    }
+  }
+  assert.strictEqual(stray, 0, `${name}: ${stray} stray pixels, first at ${first}; pictures ` +
+                               `in ${work}`);
+  return boxes;
+}
+
+// Once the waiter has taken his first step the ways given ([axis, sign] pairs) after start(),
+// every further tick takes one more step of 3 pixels each way.
+async function expectWalk(page, ways, what, start) {
+  const read = `({ ticks: platterunTest.ticks, x: platterunTest.x, y: platterunTest.y })`;
+  const before = await page.evaluate(read);
+  await start();
+  const moved = ways.map(([axis, sign]) =>
+    `Math.sign(s.${axis} - ${before[axis]}) === ${sign}`).join(' && ');
+  const from = await page.waitFor(`(() => { const s = ${read}; return ${moved} && s; })()`,
+                                  `the waiter walking: ${what}`);
+  const to = await page.waitFor(`(() => { const s = ${read};
+    return s.ticks >= ${from.ticks + 10} && s; })()`, '10 more ticks');
+  for (const [axis, sign] of ways) {
+    assert.strictEqual(to[axis] - from[axis], sign * PlayerStep * (to.ticks - from.ticks),
+                       `${what}, ${axis}: ${JSON.stringify({ from, to })}`);
+  }
 }
 
 const cases = {
@@ -172,7 +290,8 @@ const cases = {
   },
 
   // Space held as the game ends, then the page loses the focus: its keys are let go, which is
-  // no Space release, so the game-over screen stays; a real release once back leaves it.
+  // no Space release, so the game-over screen stays; the real release once the focus is back
+  // leaves it.
   async focus_keeps_game_over(browser, server) {
     const page = await started(browser, `${server.url}/test-page/?seed=${ShortSeed}`);
     await page.key('keyDown', 'Space');
@@ -185,8 +304,6 @@ const cases = {
     await page.waitFor('document.hasFocus()', 'the focus back');
     await page.waitFor(`platterunTest.ticks >= ${lost + 10}`, '10 more ticks');
     assert.strictEqual(await page.evaluate('platterunTest.state'), GameOver);
-    // Space is up for the page now: a press and a release leave the screen.
-    await page.key('keyDown', 'Space');
     await page.key('keyUp', 'Space');
     await page.waitFor(`platterunTest.state === ${Title}`, 'the title screen');
   },
@@ -215,12 +332,16 @@ const cases = {
     await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
     await page.key('keyUp', 'Space');
     assert.strictEqual(await page.evaluate('window.fullScreenAsked'), 0);
+    const label = `document.getElementById('fullscreen').textContent`;
+    assert.strictEqual(await page.evaluate(label), 'Full screen');
     await page.key('keyDown', 'KeyF');
     await page.key('keyUp', 'KeyF');
     await page.waitFor('document.fullscreenElement !== null', 'full screen');
+    await page.waitFor(`${label} === 'Leave full screen'`, 'the button saying it leaves');
     await page.key('keyDown', 'KeyF');
     await page.key('keyUp', 'KeyF');
     await page.waitFor('document.fullscreenElement === null', 'the window again');
+    await page.waitFor(`${label} === 'Full screen'`, 'the button saying it fills the screen');
   },
 
   // A gamepad in the standard layout, through the Gamepad API as the page reads it (a stand-in
@@ -277,6 +398,144 @@ const cases = {
     await page.evaluate('setTimeout(() => platterunTest.module._pr_test_fault(), 0)');
     assert.strictEqual(await errorSentence(page), Sentences.fault);
   },
+
+  // On a phone's touch screen, upright and lying, at two pixel ratios, and on a small one: the
+  // d-pad and the Space button by their accessible names, each a fingertip wide, beside the field
+  // and never over it; the field still the desktop's frame at a whole multiple. Space starts a
+  // game, a held Right walks, a finger sliding from Right to Left turns, a finger between two
+  // arrows and two fingers on two arrows walk both ways at once, two fingers hold an arrow and
+  // Space, and the page neither scrolls nor zooms. An upright phone turned on its side lays the
+  // page out again.
+  async touch_controls(browser, server) {
+    const expected = desktopFrame(`seed ${Seed}\n`, 'touch-title');
+    for (const { width, height, ratio, turned } of [
+      { width: 390, height: 844, ratio: 2, turned: true }, { width: 390, height: 844, ratio: 3 },
+      { width: 844, height: 390, ratio: 2 }, { width: 844, height: 390, ratio: 3, turned: true },
+      // A small phone lying, whose room beside fingertip-sized controls is short of the field.
+      { width: 568, height: 320, ratio: 2 }]) {
+      const name = `touch-${width}x${height}@${ratio}`;
+      const page = await browser.newPage();
+      await onPhone(page, width, height, ratio);
+      await page.open(`${server.url}/test-page/?seed=${Seed}`);
+      await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+      const field = await canvasBox(page);
+      const scale = Math.round(field.width * ratio / FieldSize);
+      await expectCanvasShows(page, expected, scale, name);
+      const controls = await expectControlsBeside(page, field, width, height, name);
+      await expectNothingStray(page, ratio, `${name}-page`);
+      const view = 'JSON.stringify([scrollX, scrollY, visualViewport.scale, ' +
+                   'visualViewport.offsetLeft, visualViewport.offsetTop])';
+      const still = await page.evaluate(view);
+
+      const at = (control, id = 0, dx = 0, dy = 0) => ({
+        x: control.x + control.width / 2 + dx * control.width,
+        y: control.y + control.height / 2 + dy * control.height, id,
+      });
+      await touch(page, 'touchStart', [at(controls.Space)]);
+      await page.waitFor(`platterunTest.state === ${Playing}`, 'a game started by a touch');
+      await touch(page, 'touchEnd', []);
+      await expectWalk(page, [['x', 1]], 'Right held',
+                       () => touch(page, 'touchStart', [at(controls.Right)]));
+      // The finger slides over the d-pad's middle, which holds nothing, onto Left.
+      await touch(page, 'touchMove', [at(controls.Right, 0, -1, 0)]);
+      await expectWalk(page, [['x', -1]], 'the finger slid from Right to Left',
+                       () => touch(page, 'touchMove', [at(controls.Left)]));
+      await touch(page, 'touchEnd', []);
+      // Between Right and Down: the d-pad's corner below Right.
+      await expectWalk(page, [['x', 1], ['y', 1]], 'between Right and Down',
+                       () => touch(page, 'touchStart', [at(controls.Right, 0, 0, 1)]));
+      await touch(page, 'touchEnd', []);
+      await expectWalk(page, [['x', -1], ['y', -1]], 'two fingers on Left and Up',
+                       () => touch(page, 'touchStart', [at(controls.Left, 0),
+                                                         at(controls.Up, 1)]));
+      await touch(page, 'touchEnd', []);
+      // An arrow and Space at once, as the ticks' input record holds them.
+      const record = 'platterunTest.module.UTF8ToString(platterunTest.module._pr_test_record())';
+      const seen = (await page.evaluate(record)).length;
+      await touch(page, 'touchStart', [at(controls.Right, 0), at(controls.Space, 1)]);
+      await page.waitFor(`/^[0-9]+ S\\.R\\.\\.( |$)/m.test(${record}.slice(${seen}))`,
+                         'a tick with Space and Right held by two fingers');
+      await touch(page, 'touchEnd', []);
+      assert.strictEqual(await page.evaluate('platterunTest.state'), Playing);
+      assert.strictEqual(await page.evaluate(view), still, `${name}: the page moved`);
+      if (turned) {
+        // The page's own resize listener came first, so it has laid out when this one runs.
+        await page.evaluate(`window.turned = new Promise(resolve =>
+          addEventListener('resize', resolve, { once: true })), 0`);
+        await onPhone(page, height, width, ratio);
+        await page.evaluate('window.turned.then(() => innerWidth)');
+        const turnedField = await canvasBox(page);
+        assert.strictEqual(Math.round(turnedField.width * ratio) % FieldSize, 0);
+        await expectControlsBeside(page, turnedField, height, width, `${name} turned`);
+        await expectNothingStray(page, ratio, `${name}-turned`);
+      }
+      await page.page.close();
+    }
+  },
+
+  // A screen that does not say it has touch (a fine pointer) shows no controls until its first
+  // touch, and then lays the page out with them beside the field.
+  async touch_first(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+    await page.open(`${server.url}/test-page/?seed=${Seed}`);
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    const hidden = `[...document.querySelectorAll('.control')].every(e => e.offsetParent === null)`;
+    assert.strictEqual(await page.evaluate(hidden), true, 'controls before a touch');
+    const field = await canvasBox(page);
+    await touch(page, 'touchStart', [{ x: field.x + field.width / 2, y: field.y + 10, id: 0 }]);
+    await touch(page, 'touchEnd', []);
+    await page.waitFor(`!(${hidden})`, 'the controls after the first touch');
+    const laidOut = await canvasBox(page);
+    assert.strictEqual(Math.round(laidOut.width * 2) % FieldSize, 0);
+    await expectControlsBeside(page, laidOut, 1000, 700, 'after the first touch');
+    await expectNothingStray(page, 2, 'touch-first');
+  },
+
+  // Near-square pages, where the margins are too narrow for the score line and the full-screen
+  // button, and wide ones where they have room: either stands beside the field whole, or is
+  // hidden, and no pixel of them lies over the field or is cut by the page's edge. Where the
+  // score line shows, it stands against the field's top-left corner, its em 24 pt at 96 dpi
+  // times the field's scale, as the desktop's full-screen label.
+  async layout(browser, server) {
+    for (const [width, height] of [[500, 500], [520, 520], [560, 560], [1920, 1080], [2560, 1080]]) {
+      for (const ratio of [1, 2, 3]) {
+        const name = `layout-${width}x${height}@${ratio}`;
+        const page = await browser.newPage();
+        await page.setViewport({ width, height, deviceScaleFactor: ratio });
+        await page.open(`${server.url}/page/`);
+        await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+        const field = await canvasBox(page);
+        const scale = Math.round(field.width * ratio / FieldSize);
+        const boxes = await expectNothingStray(page, ratio, name);
+        for (const id of ['score', 'fullscreen']) {
+          assert.ok(!boxes[id] || boxes[id].width > 0, `${name}: #${id} shown empty`);
+        }
+        const score = boxes.score;
+        if (score) {
+          // As large as the margin holds, up to the desktop's size at the scale.
+          const em = await page.evaluate(
+            `parseFloat(getComputedStyle(document.getElementById('score')).fontSize)`);
+          assert.ok(Math.round(em * ratio) <= LabelEm * scale, `${name}: score's em ${em}`);
+          if (width >= 2560 && ratio === 1) {
+            assert.strictEqual(Math.round(em * ratio), LabelEm * scale, `${name}: score's em`);
+          }
+          const level = (a, b) => Math.abs(a - b) < 1 / ratio;
+          const beside = score.x + score.width <= field.x && level(score.y, field.y) &&
+                         field.x - (score.x + score.width) <= score.height;
+          const above = score.y + score.height <= field.y && level(score.x, field.x) &&
+                        field.y - (score.y + score.height) <= score.height;
+          assert.ok(beside || above, `${name}: score ${JSON.stringify(score)} away from the ` +
+                                     `field's corner ${JSON.stringify(field)}`);
+        }
+        // Where the margins hold them, they show.
+        if (width >= 1920) {
+          assert.ok(boxes.score && boxes.fullscreen, `${name}: ${JSON.stringify(boxes)}`);
+        }
+        await page.page.close();
+      }
+    }
+  },
 };
 
 // Ways a player's browser or host keeps the game from running, each with the one sentence the
@@ -295,7 +554,8 @@ const unplayable = {
   error_no_vectors: { sentence: Sentences.noVectors },
   // A host that was given all the files but shell.js.
   error_missing_shell: { sentence: Sentences.noShell },
-  error_missing_wasm: { sentence: Sentences.noModule },
+  error_missing_wasm: { sentence: Sentences.noWasm },
+  error_missing_module_script: { sentence: Sentences.noModuleScript },
 };
 
 for (const [name, { before, sentence }] of Object.entries(unplayable)) {
@@ -321,20 +581,28 @@ cases.error_from_file = async browser => {
     await page.waitFor(`document.title === 'Platterun:0'`, 'the playing caption');
     assert.strictEqual(await page.evaluate(`document.getElementById('error').hidden`), true);
   } else {
-    assert.strictEqual(await errorSentence(page), Sentences.noModule);
+    assert.strictEqual(await errorSentence(page), Sentences.fromFile);
   }
 };
 
+Object.assign(cases, require('./offline_cases.js')({
+  desktopFrame, expectCanvasShows, started, Seed,
+}));
+
 // What a case needs of the browser and the server, besides the defaults.
 const setups = {
+  update_whole: { copyPage: true },
   error_no_script: { scripts: false },
   error_missing_wasm: { refused: ['platterun.wasm'] },
   error_missing_shell: { refused: ['shell.js'] },
+  error_missing_module_script: { refused: ['platterun.js'] },
   error_no_vectors: { chromiumArgs: ['--js-flags=--no-enable-sse4-1'] },
 };
 
 // The cases an engine cannot run, and why.
 const skipped = {
+  touch_controls: { firefox: "touches come through Chromium's touch emulation" },
+  touch_first: { firefox: "touches come through Chromium's touch emulation" },
   error_no_vectors: {
     firefox: "Firefox has no switch that keeps its WebAssembly from the processor's vectors",
   },
@@ -364,14 +632,19 @@ async function main() {
   }
   const setup = setups[name] || {};
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-site-'));
-  fs.symlinkSync(pageDir, path.join(root, 'page'));
+  // A case that changes the page's files on the host changes a copy.
+  if (setup.copyPage) {
+    fs.cpSync(pageDir, path.join(root, 'page'), { recursive: true });
+  } else {
+    fs.symlinkSync(pageDir, path.join(root, 'page'));
+  }
   fs.symlinkSync(testPageDir, path.join(root, 'test-page'));
   const server = await serve(root, setup.refused || []);
   let browser = null;
   let failure = null;
   try {
     browser = await Browser.launch(engine, setup);
-    await run(browser, server);
+    await run(browser, server, root);
   } catch (error) {
     failure = error;
   }

@@ -128,6 +128,8 @@ case_replay() {
     cp "$WORK/frame.ppm" "$WORK/over.ppm"
     local final
     final=$(caption)
+    # The score may have changed between the last look at the caption and the hit.
+    [ "$final" = "$(tail -n 1 "$WORK/captions.seen")" ] || echo "$final" >>"$WORK/captions.seen"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after the recorded game"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a recorded game"

@@ -394,15 +394,15 @@ game_over_as_replayed() {
     [ "$differ" = "0" ] || fail "$differ pixels of the game-over frame differ from the replay's"
 }
 
-# Waits up to 10 s for the label beside the field to read $5, or the caption the window has at
-# the time where $5 is not given: in the picture that $1 (screen_shot or shot) takes, with the
-# field (left top side: $2 $3 $4) painted black, what is not black must be that text as the
-# game's face draws it. Leaves the picture in $WORK/label.ppm.
+# Waits up to 10 s for the label beside the field to read the caption the window has at the time:
+# in the picture that $1 (screen_shot or shot) takes, with the field (left top side: $2 $3 $4)
+# painted black, what is not black must be that text as the game's face draws it. Leaves the
+# picture in $WORK/label.ppm.
 wait_label() {
     local take=$1 left=$2 top=$3 side=$4 text deadline
     deadline=$(( $(date +%s%N) + 10000000000 ))
     while :; do
-        text=${5:-$(caption)}
+        text=$(caption)
         "$take" "$WORK/label.ppm"
         convert "$WORK/label.ppm" -fill black \
             -draw "rectangle $left,$top $(( left + side - 1 )),$(( top + side - 1 ))" \
