@@ -1,5 +1,7 @@
-// Writes the desktop icons from the smiley's shape: PNGs in the hicolor sizes and one SVG.
+// Writes the icons from the smiley's shape: for the desktop, PNGs in the hicolor sizes and one
+// SVG; for the page, the web app manifest's icons (one of them maskable) and the favicon.
 // Usage: make_icons OUTPUT-FOLDER APP-ID SIZE...
+//        make_icons --page OUTPUT-FOLDER
 #include <zlib.h>
 
 #include <cmath>
@@ -98,6 +100,61 @@ std::string Svg() {
     return svg.str();
 }
 
+void PutLittleEndian(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((v >> static_cast<unsigned>(8 * i)) & 0xFFU));
+    }
+}
+
+// An ICO file that holds one PNG, as browsers and hosts that look for /favicon.ico read it.
+std::string EncodeIco(const TIcon& icon) {
+    const std::string png = EncodePng(icon);
+    constexpr std::uint32_t HeaderBytes = 6 + 16;
+    constexpr std::uint32_t BitsPerPixel = 32;
+    std::string ico;
+    PutLittleEndian(ico, 0, 2);                  // reserved
+    PutLittleEndian(ico, 1, 2);                  // an icon, not a cursor
+    PutLittleEndian(ico, 1, 2);                  // one image
+    ico.push_back(static_cast<char>(icon.Size)); // width and height, 0 meaning 256
+    ico.push_back(static_cast<char>(icon.Size));
+    PutLittleEndian(ico, 0, 2); // no palette, reserved
+    PutLittleEndian(ico, 1, 2); // colour planes
+    PutLittleEndian(ico, BitsPerPixel, 2);
+    PutLittleEndian(ico, static_cast<std::uint32_t>(png.size()), 4);
+    PutLittleEndian(ico, HeaderBytes, 4);
+    return ico + png;
+}
+
+// A maskable icon: the smiley smaller, on the page's black to the very edges, so that whatever
+// shape a launcher cuts (a circle of 80% of the side at the least) leaves the whole face.
+constexpr double MaskableSmileyShare = 0.8;
+constexpr std::uint32_t PageBackground = 0xFF000000U;
+
+TIcon DrawMaskableIcon(int size) {
+    const int inner = static_cast<int>(std::lround(size * MaskableSmileyShare));
+    const int offset = (size - inner) / 2;
+    const TIcon smiley = DrawIcon(inner);
+    TIcon icon{size,
+               std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), PageBackground)};
+    constexpr std::uint32_t Full = 255;
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            const std::uint32_t p = smiley.Argb[static_cast<std::size_t>(y * inner + x)];
+            const std::uint32_t alpha = p >> 24U;
+            std::uint32_t blended = PageBackground;
+            for (const unsigned shift : {16U, 8U, 0U}) {
+                const std::uint32_t over = (p >> shift) & 0xFFU;
+                const std::uint32_t under = (PageBackground >> shift) & 0xFFU;
+                const std::uint32_t mixed =
+                    (over * alpha + under * (Full - alpha) + Full / 2) / Full;
+                blended = (blended & ~(0xFFU << shift)) | (mixed << shift);
+            }
+            icon.Argb[static_cast<std::size_t>((y + offset) * size + x + offset)] = blended;
+        }
+    }
+    return icon;
+}
+
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -105,12 +162,38 @@ bool Write(const std::filesystem::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// The page's icons: the sizes the manifest names, a maskable one and the favicon.
+constexpr int PageIconSizes[] = {192, 512};
+constexpr int MaskableIconSize = 512;
+constexpr int FaviconSize = 32;
+
+bool WritePageIcons(const std::filesystem::path& folder) {
+    bool written = true;
+    for (const int size : PageIconSizes) {
+        written =
+            Write(folder / ("icon-" + std::to_string(size) + ".png"), EncodePng(DrawIcon(size))) &&
+            written;
+    }
+    written = Write(folder / ("icon-maskable-" + std::to_string(MaskableIconSize) + ".png"),
+                    EncodePng(DrawMaskableIcon(MaskableIconSize))) &&
+              written;
+    return Write(folder / "favicon.ico", EncodeIco(DrawIcon(FaviconSize))) && written;
+}
+
 } // namespace
 } // namespace platterun
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--page") {
+        if (!platterun::WritePageIcons(argv[2])) {
+            std::cerr << "make_icons: cannot write into " << argv[2] << '\n';
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 4) {
-        std::cerr << "usage: make_icons OUTPUT-FOLDER APP-ID SIZE...\n";
+        std::cerr << "usage: make_icons OUTPUT-FOLDER APP-ID SIZE...\n"
+                     "       make_icons --page OUTPUT-FOLDER\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

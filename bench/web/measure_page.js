@@ -1,6 +1,7 @@
-// Measures the page in Debian's headless Chromium (no GPU), side by side with the desktop's
-// build of the same rules and composer:
-//   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR [SECONDS]
+// Measures the page in Debian's headless Chromium (no GPU), or Firefox ESR, side by side with the
+// desktop's build of the same rules and composer:
+//   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR [SECONDS [ENGINE]]
+// ENGINE is chromium (unless given) or firefox.
 // - the tick benchmark (page_bench.cpp) in the browser's engine: a tick and its compose;
 // - the page's work per tick at 100 and 1,000 plates, in the page itself: the module's frame
 //   alone (tick and compose) and the whole step (also putImageData of every changed
@@ -13,11 +14,12 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Browser } = require('../../tests/web/cdp.js');
+const { Browser } = require('../../tests/web/browsers.js');
 const { serve } = require('../../tests/web/server.js');
 
 const [pageDir, testPageDir, benchDir] = process.argv.slice(2, 5);
 const seconds = Number(process.argv[5] || 10);
+const engine = process.argv[6] || 'chromium';
 const ClockTicks = 100; // USER_HZ of /proc/PID/stat
 const Playing = 1, GameOver = 2;
 
@@ -49,25 +51,19 @@ function groupCpu(group) {
 }
 
 async function benchmark(server) {
-  const browser = Browser.launch();
+  const browser = await Browser.launch(engine);
   try {
     const page = await browser.newPage();
-    const lines = [];
-    browser.listeners.add(message => {
-      if (message.method === 'Runtime.consoleAPICalled') {
-        lines.push(message.params.args.map(a => a.value).join(' '));
-      }
-    });
     await page.open(`${server.url}/bench.html`);
     await page.waitFor('window.benchDone === true', 'the benchmark');
-    return lines.filter(line => line.includes('plates'));
+    return page.console.filter(line => line.includes('plates'));
   } finally {
     await browser.close();
   }
 }
 
 async function perTick(server, plates) {
-  const browser = Browser.launch();
+  const browser = await Browser.launch(engine);
   try {
     const page = await browser.newPage();
     await page.open(`${server.url}/test-page/?seed=1`);
@@ -103,7 +99,7 @@ async function perTick(server, plates) {
 }
 
 async function stillCpu(server, what) {
-  const browser = Browser.launch();
+  const browser = await Browser.launch(engine);
   try {
     const page = await browser.newPage();
     if (what === 'empty') {
@@ -123,10 +119,10 @@ async function stillCpu(server, what) {
     await new Promise(resolve => setTimeout(resolve, 1000));
     const ticks = what === 'game-over' ? 'platterunTest.ticks' : '0';
     const ticksBefore = await page.evaluate(ticks);
-    const before = groupCpu(browser.proc.pid);
+    const before = groupCpu(browser.pid);
     const start = process.hrtime.bigint();
     await new Promise(resolve => setTimeout(resolve, seconds * 1000));
-    const used = groupCpu(browser.proc.pid) - before;
+    const used = groupCpu(browser.pid) - before;
     const wall = Number(process.hrtime.bigint() - start) / 1e9;
     const rate = ((await page.evaluate(ticks)) - ticksBefore) / wall;
     return { cpu: 100 * used / wall, rate };
@@ -146,7 +142,7 @@ async function main() {
                    postRun: () => { window.benchDone = true; } };
     </script><script src="/bench/page_bench_web.js"></script></body></html>`);
   const server = await serve(root);
-  console.log(`${new Date().toISOString()}, load average ${os.loadavg().map(l => l.toFixed(1)).join(' ')}`);
+  console.log(`${engine}, ${new Date().toISOString()}, load average ${os.loadavg().map(l => l.toFixed(1)).join(' ')}`);
   for (const line of await benchmark(server)) {
     console.log(`in the browser's engine, ${line}`);
   }

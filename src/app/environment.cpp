@@ -1,13 +1,19 @@
 #include "app/environment.hpp"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platterun {
 
 namespace {
+
+const dev_t NullDevice = makedev(1, 3);
 
 bool IsSet(const char* value) {
     return value != nullptr && value[0] != '\0';
@@ -76,6 +82,48 @@ int NamedScreen(std::string_view display) {
 bool SdlNeedsOneScreen(const TGetEnv& getEnv) {
     const char* display = getEnv("DISPLAY");
     return IsSet(display) && NamedScreen(display) != 0;
+}
+
+std::optional<std::string> AuthorityFileFault(const TGetEnv& getEnv, const TFileLookup& lookup) {
+    if (!IsSet(getEnv("DISPLAY"))) {
+        return std::nullopt;
+    }
+    // As Xlib finds it: an empty XAUTHORITY names no file, and without a home there is none.
+    const char* named = getEnv("XAUTHORITY");
+    const char* home = getEnv("HOME");
+    if (named == nullptr && !IsSet(home)) {
+        return std::nullopt;
+    }
+    const std::string path = named != nullptr ? named : std::string(home) + "/.Xauthority";
+    const std::optional<TFileFacts> facts = path.empty() ? std::nullopt : lookup(path);
+    if (!facts) {
+        return std::nullopt;
+    }
+    const std::string file =
+        "the X authority file " + Quoted(path.c_str()) + (named != nullptr ? " (XAUTHORITY)" : "");
+    if (!facts->Ends) {
+        return file + " is not a regular file";
+    }
+    if (facts->Size > MaxAuthoritySize) {
+        return file + " is larger than an authority file can be (" + std::to_string(facts->Size) +
+               " bytes; at most " + std::to_string(MaxAuthoritySize) + ")";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AuthorityFileFault() {
+    return AuthorityFileFault([](const char* name) { return std::getenv(name); },
+                              [](const std::string& path) -> std::optional<TFileFacts> {
+                                  // The status only: opening a FIFO would wait for a writer.
+                                  struct stat status {};
+                                  if (stat(path.c_str(), &status) != 0) {
+                                      return std::nullopt;
+                                  }
+                                  const bool null =
+                                      S_ISCHR(status.st_mode) && status.st_rdev == NullDevice;
+                                  return TFileFacts{S_ISREG(status.st_mode) || null,
+                                                    static_cast<std::uintmax_t>(status.st_size)};
+                              });
 }
 
 void SetWindowClassDefaults(std::string_view appId) {

@@ -1,8 +1,11 @@
 // What the game needs from its environment before SDL starts: a display, the SDL drivers that
-// can show a window on it, its window class, and a session bus that nothing has to start.
+// can show a window on it, an X authority file that can be read to its end, its window class,
+// and a session bus that nothing has to start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,27 @@ int NamedScreen(std::string_view display);
 // 0, 0, that is always the first screen's. Without RandR it lists the named screen alone, as one
 // output; only then does the game ask SDL for that.
 bool SdlNeedsOneScreen(const TGetEnv& getEnv);
+
+// Xlib reads the whole X authority file at every connection, with no bound and no timeout: a
+// device or a FIFO there (XAUTHORITY=/dev/zero) would hang the start-up without a word, a huge
+// file stall it. An authority file holds a few entries of some hundred bytes; this is room for
+// 64 of the largest the format can write (four strings of at most 65535 bytes each).
+inline constexpr std::uintmax_t MaxAuthoritySize = 16U << 20U;
+
+// What the file system says of a path: nothing where there is no file.
+struct TFileFacts {
+    // A regular file, or the null device (XAUTHORITY=/dev/null, for no authority), which reads
+    // as empty: a file that has an end.
+    bool Ends = false;
+    std::uintmax_t Size = 0;
+};
+using TFileLookup = std::function<std::optional<TFileFacts>(const std::string&)>;
+
+// Why the X authority file Xlib would read cannot be read to its end (the one XAUTHORITY names,
+// else ~/.Xauthority), where an X display is named; nothing where it can, or there is none.
+std::optional<std::string> AuthorityFileFault(const TGetEnv& getEnv, const TFileLookup& lookup);
+// The same, asked of this process's environment and file system.
+std::optional<std::string> AuthorityFileFault();
 
 // The window class (X11 WM_CLASS, Wayland app id) is the application id unless the user set one.
 void SetWindowClassDefaults(std::string_view appId);

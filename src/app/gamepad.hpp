@@ -27,6 +27,7 @@ class TGamepads {
     void HandleEvent(const SDL_Event& event);
     // What every open controller holds down, together.
     TKeys Held() const;
+    bool AnyOpen() const { return !Open.empty(); }
 
   private:
     std::vector<SDL_GameController*> Open;

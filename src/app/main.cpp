@@ -1,4 +1,5 @@
-// Start-up and shutdown of the game: command line, environment, font, SDL and the window.
+// Start-up and shutdown of the game: command line, environment, the watchdogs, font, SDL and the
+// window.
 #include <SDL.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "app/environment.hpp"
 #include "app/main_window.hpp"
 #include "app/quit_signal.hpp"
+#include "app/startup_watch.hpp"
 #include "app/video.hpp"
 #include "render/font_lookup.hpp"
 
@@ -25,27 +27,47 @@ using namespace platterun;
 constexpr int ExitFailure = 1;
 constexpr int ExitMisuse = 2;
 
-int Play(std::optional<std::int32_t> scaleOption) {
+// unwatched: why the quit's watchdog could not start, or 0.
+int Play(std::optional<std::int32_t> scaleOption, int unwatched) {
     if (!HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::cerr << AppName << ": no display to open the window on (DISPLAY and "
                   << "WAYLAND_DISPLAY are both unset)\n";
         return ExitFailure;
     }
+    if (unwatched == 0) {
+        unwatched = WatchStartUp();
+    }
+    if (unwatched != 0) {
+        std::cerr << AppName << ": cannot start the threads that watch the start-up and the end: "
+                  << std::strerror(unwatched) << " (a limit of processes, ulimit -u, counts "
+                  << "threads too)\n";
+        return ExitFailure;
+    }
+    if (const auto fault = AuthorityFileFault()) {
+        std::cerr << AppName << ": " << *fault << '\n';
+        return ExitFailure;
+    }
     SetWindowClassDefaults(AppId);
     try {
+        StartUpStep("looking for a font");
         TTextFace face(FindJapaneseFont(GameTexts), TextSizes, GameTexts);
         if (QuitRequested()) {
             return EXIT_SUCCESS;
         }
+        StartUpStep("opening the display");
         TVideo video;
         TGame game;
+        StartUpStep("reading the desktop's scale");
         const std::int32_t scale = DesktopWindowScale(scaleOption);
         if (scaleOption && scale < *scaleOption) {
             std::cerr << AppName << ": --scale=" << *scaleOption
                       << " would make the window larger than the screen; using --scale=" << scale
                       << '\n';
         }
+        StartUpStep("making the window");
         TfrmMain frmMain(game, face, scale);
+        StartUpStep("showing the window");
+        EndStartUpWhenShown();
         frmMain.Run();
     } catch (const std::exception& error) {
         std::cerr << AppName << ": " << error.what() << '\n';
@@ -68,7 +90,8 @@ int Answer(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CatchQuitSignals();
+    // An answer to --help needs no watchdog; only a game does.
+    const int unwatched = CatchQuitSignals();
     const TCommandLine commandLine = ParseCommandLine(std::span<char*>(argv, argv + argc));
     switch (commandLine.Command) {
     case TCommand::Help:
@@ -81,5 +104,5 @@ int main(int argc, char** argv) {
     case TCommand::Play:
         break;
     }
-    return Play(commandLine.Scale);
+    return Play(commandLine.Scale, unwatched);
 }

@@ -51,6 +51,7 @@ TfrmMain::TfrmMain(TGame& game, TTextFace& face, std::int32_t scale)
         throw TWindowError(std::string("cannot open the window: ") + SDL_GetError());
     }
     SetIcon(Window.get());
+    Events.emplace(Window.get(), Milliseconds.Now());
     Watch = WatchLoop();
     FormCreate();
 }
@@ -113,15 +114,19 @@ void TfrmMain::TickAndPaint() {
 
 // Keys are read only at a tick, so sleeping until the next deadline loses nothing.
 void TfrmMain::SleepUntil(std::uint32_t reading) {
-    Milliseconds.SleepUntil(reading);
+    Events->SleepUntil(Milliseconds, reading);
 }
 
 void TfrmMain::HandleEvents() {
     if (QuitRequested()) {
         FormClose();
     }
+    if (FormClosed) {
+        return;
+    }
+    Events->Pump(Milliseconds.Now(), Pads.AnyOpen());
     SDL_Event event;
-    while (!FormClosed && SDL_PollEvent(&event) != 0) {
+    while (!FormClosed && TEventPump::Next(event)) {
         HandleEvent(event);
     }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/event_pump.hpp"
 #include "app/gamepad.hpp"
 #include "app/loop_pass.hpp"
 #include "app/millisecond_clock.hpp"
@@ -70,6 +71,7 @@ class TfrmMain : private TLoopHost {
     };
     std::unique_ptr<SDL_Window, TDestroyWindow> Window;
     TMillisecondClock Milliseconds;
+    std::optional<TEventPump> Events;
     TFrameClock Clock;
     TGamepads Pads;
     std::optional<TRandomGenerator> Random;

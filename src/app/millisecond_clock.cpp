@@ -1,5 +1,7 @@
 #include "app/millisecond_clock.hpp"
 
+#include <poll.h>
+
 namespace platterun {
 
 namespace {
@@ -14,10 +16,17 @@ timespec Monotonic() {
     return now;
 }
 
+std::int64_t Nanoseconds(const timespec& t) {
+    return t.tv_sec * NanosecondsPerSecond + t.tv_nsec;
+}
+
 std::int64_t WholeMilliseconds(const timespec& from, const timespec& to) {
-    const std::int64_t ns =
-        (to.tv_sec - from.tv_sec) * NanosecondsPerSecond + (to.tv_nsec - from.tv_nsec);
-    return ns / NanosecondsPerMillisecond;
+    return (Nanoseconds(to) - Nanoseconds(from)) / NanosecondsPerMillisecond;
+}
+
+timespec FromNanoseconds(std::int64_t ns) {
+    return {static_cast<std::time_t>(ns / NanosecondsPerSecond),
+            static_cast<long>(ns % NanosecondsPerSecond)};
 }
 
 } // namespace
@@ -29,17 +38,35 @@ std::uint32_t TMillisecondClock::Now() const {
 }
 
 // The clock reads N from the instant Start + N ms on, so that instant is the deadline.
-void TMillisecondClock::SleepUntil(std::uint32_t reading) const {
+std::optional<timespec> TMillisecondClock::Deadline(std::uint32_t reading) const {
     const std::int64_t elapsed = WholeMilliseconds(Start, Monotonic());
     const auto ahead = static_cast<std::int32_t>(reading - static_cast<std::uint32_t>(elapsed));
     if (ahead <= 0) {
+        return std::nullopt;
+    }
+    return FromNanoseconds(Nanoseconds(Start) + (elapsed + ahead) * NanosecondsPerMillisecond);
+}
+
+void TMillisecondClock::SleepUntil(std::uint32_t reading) const {
+    const auto deadline = Deadline(reading);
+    if (!deadline) {
         return;
     }
-    const std::int64_t ns = (elapsed + ahead) * NanosecondsPerMillisecond + Start.tv_nsec;
-    const timespec deadline{Start.tv_sec + static_cast<std::time_t>(ns / NanosecondsPerSecond),
-                            static_cast<long>(ns % NanosecondsPerSecond)};
     // A signal ends the sleep early (EINTR) so that the loop hears it; the loop sleeps again.
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &*deadline, nullptr);
+}
+
+// ppoll counts its time from the call on, which is no earlier than now: it never wakes before
+// the deadline. A signal ends it as it ends the plain sleep; the loop then reads and sleeps again.
+bool TMillisecondClock::WatchUntil(std::uint32_t reading, int descriptor) const {
+    const auto deadline = Deadline(reading);
+    if (!deadline) {
+        return true;
+    }
+    const std::int64_t left = Nanoseconds(*deadline) - Nanoseconds(Monotonic());
+    const timespec timeout = FromNanoseconds(left > 0 ? left : 0);
+    pollfd watched{descriptor, POLLIN, 0};
+    return ppoll(&watched, 1, &timeout, nullptr) != 0;
 }
 
 } // namespace platterun

@@ -37,9 +37,10 @@ void* Watch(void*) {
 }
 
 // The watchdog takes neither signal, so that both interrupt the thread that runs the game.
-bool StartWatchdog() {
+// Returns 0 or why it could not start.
+int StartWatchdog() {
     if (sem_init(&Asked, 0, 0) != 0) {
-        return false;
+        return errno;
     }
     sigset_t quit;
     sigset_t before;
@@ -48,17 +49,17 @@ bool StartWatchdog() {
     sigaddset(&quit, SIGINT);
     pthread_sigmask(SIG_BLOCK, &quit, &before);
     pthread_t watchdog{};
-    const bool started = pthread_create(&watchdog, nullptr, Watch, nullptr) == 0;
+    const int failure = pthread_create(&watchdog, nullptr, Watch, nullptr);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (started) {
+    if (failure == 0) {
         pthread_detach(watchdog);
     }
-    return started;
+    return failure;
 }
 
 } // namespace
 
-void CatchQuitSignals() {
+int CatchQuitSignals() {
     bool watched = false;
     for (const int signal : {SIGTERM, SIGINT}) {
         struct sigaction now {};
@@ -66,8 +67,11 @@ void CatchQuitSignals() {
             continue;
         }
         // Without a watchdog a signal keeps its default action, which ends the process at once.
-        if (!watched && !(watched = StartWatchdog())) {
-            return;
+        if (!watched) {
+            if (const int failure = StartWatchdog(); failure != 0) {
+                return failure;
+            }
+            watched = true;
         }
         struct sigaction catching {};
         catching.sa_handler = Request;
@@ -75,6 +79,7 @@ void CatchQuitSignals() {
         catching.sa_flags = SA_RESTART;
         sigaction(signal, &catching, nullptr);
     }
+    return 0;
 }
 
 bool QuitRequested() {

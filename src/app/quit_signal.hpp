@@ -13,7 +13,10 @@ namespace platterun {
 inline constexpr std::chrono::milliseconds QuitGrace{500};
 
 // Catches both signals, except where the parent had them ignored (nohup, a background job).
-void CatchQuitSignals();
+// Returns 0, or the error number of why the watchdog's thread could not start (a limit of
+// processes counts threads): the game then must not start, since neither signal could end it
+// cleanly.
+int CatchQuitSignals();
 
 bool QuitRequested();
 

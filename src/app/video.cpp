@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/descriptor_room.hpp"
 #include "app/display_loss.hpp"
 #include "app/environment.hpp"
 #include "app/shell_error.hpp"
+#include "app/startup_watch.hpp"
 #include "app/stderr_capture.hpp"
 #include "app/x11/window_system.hpp"
 #include "app/x11/x11_visual.hpp"
@@ -15,6 +17,10 @@
 namespace platterun {
 
 namespace {
+
+// SDL's X11 driver opens two connections to the server, one of them for requests from other
+// threads; where two descriptors cannot be had, that is why the display did not open.
+constexpr int DisplayConnections = 2;
 
 const char* GetEnv(const char* name) {
     return std::getenv(name);
@@ -43,10 +49,19 @@ TVideo::TVideo() {
         TStderrCapture libraries;
         // Xlib's own word on a server that dies now would go into the capture, and be lost.
         ReportDisplayFailures(libraries.HeldStderr());
+        // A server that never answers holds SDL here: the start-up's watch must be heard.
+        ReportStartUpTo(libraries.HeldStderr());
         const bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+        ReportStartUpTo(STDERR_FILENO);
         ReportDisplayFailures();
         if (!opened) {
+            // Asked now, with the capture's descriptors still held as they were while SDL tried.
+            const auto shortage = DescriptorShortage(DisplayConnections);
             const std::string said = libraries.Take();
+            if (shortage) {
+                SDL_Quit();
+                throw TWindowError(CannotOpenDisplay(GetEnv) + ": " + *shortage);
+            }
             const std::string reason = (said.empty() ? "" : said + "; ") + SDL_GetError();
             SDL_Quit();
             throw TWindowError(CannotOpenDisplay(GetEnv) + " (" + reason + ")");
@@ -58,7 +73,9 @@ TVideo::TVideo() {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         PreferDrawableVisual();
     }
-    // Gamepads are welcome but not needed: the game plays on without them.
+    // Gamepads are welcome but not needed: the game plays on without them. The loop reads them
+    // itself (event_pump), so that SDL's pump does not ask for new ones at every pass.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

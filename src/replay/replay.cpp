@@ -1,5 +1,6 @@
 #include "replay/replay.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -86,6 +87,11 @@ std::optional<TKeys> ParseKeys(std::string_view word) {
     return keys;
 }
 
+// A run of decimal digits: a number, though perhaps one too large for any type.
+bool IsDigits(std::string_view word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Reads the text line by line into a replay; the first fault ends it.
 class TParser {
   public:
@@ -94,7 +100,8 @@ class TParser {
         while (at < text.size() && Error.empty()) {
             const std::size_t end = std::min(text.find('\n', at), text.size());
             ++Line;
-            Read(Words(text.substr(at, end - at)));
+            Text = text.substr(at, end - at);
+            Read(Words(Text));
             at = end + 1;
         }
         if (Error.empty() && !Seed) {
@@ -104,9 +111,7 @@ class TParser {
             return {std::nullopt, Error};
         }
         Replay.Seed = *Seed;
-        if (TickCount) {
-            Replay.Ticks.resize(*TickCount);
-        }
+        Replay.TickCount = TickCount ? *TickCount : LastTick ? *LastTick + 1 : 0;
         if (Summary.Seen) {
             if (!Summary.Score || !Summary.Digest) {
                 return {std::nullopt, "a stored outcome needs both score and digest"};
@@ -119,6 +124,18 @@ class TParser {
   private:
     void Fail(std::string_view why) {
         Error = "line " + std::to_string(Line) + ": " + std::string(why);
+    }
+
+    // A tick number or count that is digits and yet no tick a replay can hold, however many
+    // digits it has: the line itself says which.
+    bool PastTheBound(std::string_view word, std::uint64_t bound) {
+        const auto value = Number<std::uint64_t>(word);
+        if (!IsDigits(word) || (value && *value <= bound)) {
+            return false;
+        }
+        Fail('"' + std::string(Text) + "\": a replay holds at most " +
+             std::to_string(MaxReplayTicks) + " ticks (a day of play)");
+        return true;
     }
 
     void Read(const std::vector<std::string_view>& words) {
@@ -151,10 +168,11 @@ class TParser {
     }
 
     void ReadTickCount(const std::vector<std::string_view>& words) {
-        // Counted in the list's own size type: a count a 32-bit build cannot hold is no replay
-        // there.
-        const auto count = words.size() == 2 ? Number<std::size_t>(words[1]) : std::nullopt;
-        if (TickCount || !count || *count < Replay.Ticks.size()) {
+        if (words.size() == 2 && !TickCount && PastTheBound(words[1], MaxReplayTicks)) {
+            return;
+        }
+        const auto count = words.size() == 2 ? Number<std::uint64_t>(words[1]) : std::nullopt;
+        if (TickCount || !count || (LastTick && *count <= *LastTick)) {
             Fail(TickCount ? "a second tick count" : "ticks needs a count past the last tick");
             return;
         }
@@ -165,6 +183,9 @@ class TParser {
         Summary.Seen = true;
         if (words[0] == HitsWord) {
             for (std::size_t i = 1; i < words.size(); ++i) {
+                if (PastTheBound(words[i], MaxReplayTicks - 1)) {
+                    return;
+                }
                 const auto hit = Number<std::uint64_t>(words[i]);
                 if (!hit) {
                     Fail("hits are tick numbers");
@@ -188,19 +209,21 @@ class TParser {
     }
 
     void ReadTick(const std::vector<std::string_view>& words) {
-        const auto tick = Number<std::size_t>(words[0]);
+        if (PastTheBound(words[0], MaxReplayTicks - 1)) {
+            return;
+        }
+        const auto tick = Number<std::uint64_t>(words[0]);
         const auto keys = words.size() >= 2 ? ParseKeys(words[1]) : std::nullopt;
         if (!tick || !keys) {
             Fail("expected: TICK KEYS [timer|release...]");
             return;
         }
-        if (*tick < Replay.Ticks.size()) {
+        if (LastTick && *tick <= *LastTick) {
             Fail("ticks must grow from line to line");
             return;
         }
-        Replay.Ticks.resize(*tick + 1);
-        TInput& input = Replay.Ticks.back();
-        input.Keys = *keys;
+        LastTick = tick;
+        TInput input{{}, *keys};
         for (std::size_t i = 2; i < words.size(); ++i) {
             if (words[i] == TimerWord) {
                 input.Events.push_back(ieTimer);
@@ -210,6 +233,10 @@ class TParser {
                 Fail("unknown event " + std::string(words[i]));
                 return;
             }
+        }
+        // A line that says nothing happened is a tick without input, which has no record.
+        if (!input.Empty()) {
+            Replay.Inputs.push_back({*tick, std::move(input)});
         }
     }
 
@@ -222,26 +249,35 @@ class TParser {
 
     TReplay Replay;
     std::optional<std::uint64_t> Seed;
-    std::optional<std::size_t> TickCount;
+    std::optional<std::uint64_t> LastTick;
+    std::optional<std::uint64_t> TickCount;
     TPartialSummary Summary;
     std::size_t Line = 0;
+    std::string_view Text;
     std::string Error;
 };
 
 } // namespace
 
+void AddTick(TReplay& replay, TInput input) {
+    if (!input.Empty()) {
+        replay.Inputs.push_back({replay.TickCount, std::move(input)});
+    }
+    ++replay.TickCount;
+}
+
 TPlayback Play(const TReplay& replay) {
     TPlayback playback;
     playback.Random = TRandomGenerator(replay.Seed);
-    for (std::size_t tick = 0; tick < replay.Ticks.size(); ++tick) {
+    ForEachTick(replay, [&](std::uint64_t tick, const TInput& input) {
         const TGameState before = playback.Game.GameState;
-        if (const auto caption = Advance(playback.Game, replay.Ticks[tick], playback.Random)) {
+        if (const auto caption = Advance(playback.Game, input, playback.Random)) {
             playback.Caption = *caption;
         }
         if (before == gsPlaying && playback.Game.GameState == gsGameOver) {
             playback.Summary.Hits.push_back(tick);
         }
-    }
+    });
     playback.Summary.Score = playback.Game.Score;
     playback.Summary.Digest = Digest(playback.Game);
     return playback;
@@ -309,10 +345,10 @@ void AppendSummary(std::string& out, const TSummary& summary) {
 std::string FormatReplay(const TReplay& replay) {
     std::string out;
     AppendSeed(out, replay.Seed);
-    for (std::size_t tick = 0; tick < replay.Ticks.size(); ++tick) {
-        AppendTick(out, tick, replay.Ticks[tick]);
+    for (const TTickInput& record : replay.Inputs) {
+        AppendTick(out, record.Tick, record.Input);
     }
-    AppendTickCount(out, replay.Ticks.size());
+    AppendTickCount(out, replay.TickCount);
     if (replay.Expected) {
         AppendSummary(out, *replay.Expected);
     }

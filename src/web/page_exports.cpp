@@ -1,6 +1,6 @@
 // What the page's script calls: start the game, hand it each display frame with the keys held,
 // the releases of Space and the gamepads' state, and read back the caption and the rectangles
-// to put on the canvas. Keys cross as bits: Space, Left, Right, Up, Down from bit 0.
+// to put on the canvas. Keys cross as bits (page_bits.hpp).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/pad_keys.hpp"
+#include "web/page_bits.hpp"
 #include "web/page_exports.hpp"
 
 namespace platterun {
@@ -17,25 +18,16 @@ namespace {
 std::optional<TPageGame> Page;
 std::string CaptionText;
 // Left, top, right, bottom of each damage rectangle of the last frame.
-std::array<std::int32_t, 4 * MaxDamageRects> DamageRects{};
-
-// The bits of the flags pr_frame returns, and where the count of rectangles starts.
-constexpr std::uint32_t Ticked = 1;
-constexpr std::uint32_t CaptionChanged = 2;
-constexpr std::uint32_t RectCountShift = 8;
-
-constexpr std::uint32_t KeyBit(int index) {
-    return 1U << static_cast<std::uint32_t>(index);
-}
+std::array<std::int32_t, RectInts * MaxDamageRects> DamageRects{};
 
 TKeys KeysOf(std::uint32_t bits) {
-    return {(bits & KeyBit(0)) != 0, (bits & KeyBit(1)) != 0, (bits & KeyBit(2)) != 0,
-            (bits & KeyBit(3)) != 0, (bits & KeyBit(4)) != 0};
+    return {(bits & SpaceBit) != 0, (bits & LeftBit) != 0, (bits & RightBit) != 0,
+            (bits & UpBit) != 0, (bits & DownBit) != 0};
 }
 
 std::uint32_t BitsOf(const TKeys& keys) {
-    return (keys.Space ? KeyBit(0) : 0) | (keys.Left ? KeyBit(1) : 0) |
-           (keys.Right ? KeyBit(2) : 0) | (keys.Up ? KeyBit(3) : 0) | (keys.Down ? KeyBit(4) : 0);
+    return (keys.Space ? SpaceBit : 0) | (keys.Left ? LeftBit : 0) | (keys.Right ? RightBit : 0) |
+           (keys.Up ? UpBit : 0) | (keys.Down ? DownBit : 0);
 }
 
 } // namespace

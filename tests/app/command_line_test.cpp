@@ -130,9 +130,10 @@ TEST(Environment, NeedsADisplayOrAChosenDriver) {
         {{{"SDL_VIDEODRIVER", "offscreen"}}, true},
     };
     for (const auto& [env, expected] : cases) {
-        const auto get = [&env](const char* name) -> const char* {
-            const auto found = env.find(name);
-            return found == env.end() ? nullptr : found->second.c_str();
+        // clang 14 cannot capture a structured binding: the lambda names the map itself.
+        const auto get = [&variables = env](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
         };
         EXPECT_EQ(HasDisplay(get), expected);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -105,6 +106,53 @@ TEST(Environment, SdlIsAskedForOneScreenOnlyOffTheFirst) {
     };
     for (const auto& [variables, one] : cases) {
         EXPECT_EQ(SdlNeedsOneScreen(From(variables)), one);
+    }
+}
+
+// Xlib would read the authority file to its end: a device, a FIFO or a huge file is refused by
+// name before it starts; a file that is missing or ordinary is Xlib's to read.
+TEST(Environment, AnAuthorityFileThatCannotBeReadToItsEndIsNamed) {
+    struct Case {
+        TVariables Variables;
+        std::map<std::string, TFileFacts> Files;
+        std::optional<std::string> Fault;
+    };
+    const TFileFacts device{false, 0};
+    const TFileFacts small{true, 120};
+    const Case cases[] = {
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/dev/zero"}},
+         {{"/dev/zero", device}},
+         "the X authority file \"/dev/zero\" (XAUTHORITY) is not a regular file"},
+        {{{"DISPLAY", ":1"}, {"HOME", "/home/w"}},
+         {{"/home/w/.Xauthority", device}},
+         "the X authority file \"/home/w/.Xauthority\" is not a regular file"},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/big"}},
+         {{"/big", {true, 16777217}}},
+         "the X authority file \"/big\" (XAUTHORITY) is larger than an authority file can be "
+         "(16777217 bytes; at most 16777216)"},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/edge"}}, {{"/edge", {true, 16777216}}}, std::nullopt},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/dev/null"}},
+         {{"/dev/null", {true, 0}}},
+         std::nullopt},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/a"}, {"HOME", "/h"}},
+         {{"/a", small}, {"/h/.Xauthority", device}},
+         std::nullopt},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", ""}, {"HOME", "/h"}},
+         {{"/h/.Xauthority", device}},
+         std::nullopt},
+        {{{"DISPLAY", ":1"}, {"XAUTHORITY", "/missing"}}, {}, std::nullopt},
+        {{{"DISPLAY", ":1"}}, {{"/.Xauthority", device}}, std::nullopt},
+        {{{"WAYLAND_DISPLAY", "w"}, {"XAUTHORITY", "/dev/zero"}},
+         {{"/dev/zero", device}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const std::string& path) -> std::optional<TFileFacts> {
+            const auto it = c.Files.find(path);
+            return it == c.Files.end() ? std::nullopt : std::optional<TFileFacts>(it->second);
+        };
+        EXPECT_EQ(AuthorityFileFault(From(c.Variables), lookup), c.Fault)
+            << (c.Fault ? *c.Fault : "no fault");
     }
 }
 

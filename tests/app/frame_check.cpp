@@ -3,11 +3,14 @@
 //   frame_check start SHOT      the floor with only the waiter on it, at the start position
 //   frame_check player SHOT     finds the waiter wherever it stands; prints its X Y
 //   frame_check game-over SHOT  the game-over texts stand over the scene
+//   frame_check label SHOT TEXT what is not black in SHOT (any size) is TEXT, drawn letter by
+//                               letter in white on black by the game's face at some size
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -105,6 +108,81 @@ std::int64_t InkedAsGameOver(const TRaster& shot, TTextFace& face) {
     return wrong;
 }
 
+// The box around every pixel of the raster that is not black; none when all are.
+std::optional<TRect> InkBox(const TRaster& raster) {
+    TRect box{raster.Width(), raster.Height(), -1, -1};
+    for (std::int32_t y = 0; y < raster.Height(); ++y) {
+        for (std::int32_t x = 0; x < raster.Width(); ++x) {
+            if (raster.At(x, y) != Black) {
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+            }
+        }
+    }
+    return box.Right < 0 ? std::nullopt : std::optional(box);
+}
+
+// True when the boxes are of one size and hold the same pixels.
+bool SameInk(const TRaster& a, const TRect& inA, const TRaster& b, const TRect& inB) {
+    const std::int32_t width = inA.Right - inA.Left;
+    const std::int32_t height = inA.Bottom - inA.Top;
+    if (width != inB.Right - inB.Left || height != inB.Bottom - inB.Top) {
+        return false;
+    }
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (a.At(inA.Left + x, inA.Top + y) != b.At(inB.Left + x, inB.Top + y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the shot's ink as the text: each size of the face, from the small text's up, draws the
+// text letter by letter until its ink is taller than the shot's; the one that matches it pixel
+// for pixel is the label's size.
+int ReadLabel(const TRaster& shot, std::string_view text) {
+    const auto ink = InkBox(shot);
+    if (!ink) {
+        std::cout << "nothing but black: no label\n";
+        return 1;
+    }
+    const std::int32_t inkHeight = ink->Bottom - ink->Top;
+    TArtSet loaded;
+    for (int points = SmallTextSize;; ++points) {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const TCoverage& letter = loaded.Face.Text(text.substr(i, 1), points);
+            width += letter.Width;
+            height = std::max(height, letter.Height);
+        }
+        TRaster drawn(std::max(width, 1), std::max(height, 1));
+        TCanvas canvas(drawn, loaded.Face);
+        canvas.SetBrushColor(Black);
+        canvas.FillRect({0, 0, drawn.Width(), drawn.Height()});
+        canvas.SetFontColor(White);
+        canvas.SetFontSize(points);
+        std::int32_t x = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            canvas.TextOut(x, 0, text.substr(i, 1));
+            x += canvas.TextWidth(text.substr(i, 1));
+        }
+        const auto drawnInk = InkBox(drawn);
+        if (drawnInk && drawnInk->Bottom - drawnInk->Top > inkHeight) {
+            break;
+        }
+        if (drawnInk && SameInk(shot, *ink, drawn, *drawnInk)) {
+            std::cout << "the label reads \"" << text << "\" at " << points << " pt\n";
+            return 0;
+        }
+    }
+    std::cout << "the label (" << ink->Right - ink->Left << " x " << inkHeight << " at "
+              << ink->Left << ", " << ink->Top << ") is \"" << text << "\" at no size\n";
+    return 1;
+}
+
 int Run(const std::string& mode, const TRaster& shot) {
     if (shot.Width() != FieldSize || shot.Height() != FieldSize) {
         std::cerr << "frame_check: the screenshot is " << shot.Width() << " x " << shot.Height()
@@ -156,8 +234,10 @@ int Run(const std::string& mode, const TRaster& shot) {
 } // namespace platterun
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: frame_check title|start|player|game-over SHOT.ppm\n";
+    const bool label = argc == 4 && std::string_view(argv[1]) == "label";
+    if (argc != 3 && !label) {
+        std::cerr << "usage: frame_check title|start|player|game-over SHOT.ppm\n"
+                     "       frame_check label SHOT.ppm TEXT\n";
         return 2;
     }
     const auto shot = platterun::ReadPpm(argv[2]);
@@ -165,5 +245,5 @@ int main(int argc, char** argv) {
         std::cerr << "frame_check: cannot read " << argv[2] << '\n';
         return 2;
     }
-    return platterun::Run(argv[1], *shot);
+    return label ? platterun::ReadLabel(*shot, argv[3]) : platterun::Run(argv[1], *shot);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/event_pump.hpp"
 #include "app/gamepad.hpp"
 
 namespace platterun {
@@ -97,6 +98,43 @@ TEST_F(VirtualPad, StartHoldsSpaceAndItsReleaseIsSeenAsAButtonUpEvent) {
     }
     EXPECT_TRUE(released);
     SDL_JoystickDetachVirtual(index);
+}
+
+// The game's pump, with SDL told to leave the pads alone as the game tells it: an open pad's
+// buttons are read at every pass; while the game knows of none, the pads are read only every
+// HotPlugInterval, when a pad plugged in meanwhile is heard.
+TEST_F(VirtualPad, ThePumpReadsAnOpenPadAtEveryPassAndLooksForPadsNowAndThen) {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    TEventPump pump(nullptr, 0);
+    const auto pass = [&](std::uint32_t now, bool padsOpen) {
+        pump.Pump(now, padsOpen);
+        SDL_Event event;
+        while (TEventPump::Next(event)) {
+            Pads.HandleEvent(event);
+        }
+    };
+    const int index = Attach();
+    pass(1, false);
+    ASSERT_TRUE(Pads.AnyOpen());
+    SDL_Joystick* device = Device(index);
+    ASSERT_NE(device, nullptr);
+
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 1);
+    pass(2, false);
+    EXPECT_EQ(Pads.Held(), TKeys{}) << "the pads were read before their time";
+    pass(HotPlugInterval - 1, false);
+    EXPECT_EQ(Pads.Held(), TKeys{}) << "the pads were read before their time";
+    pass(HotPlugInterval, false);
+    EXPECT_EQ(Pads.Held(), TKeys{.Space = true});
+
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_START, 0);
+    pass(HotPlugInterval + 1, true);
+    EXPECT_EQ(Pads.Held(), TKeys{});
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    pass(HotPlugInterval + 2, true);
+    EXPECT_EQ(Pads.Held(), TKeys{.Left = true});
+    SDL_JoystickDetachVirtual(index);
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, nullptr);
 }
 
 } // namespace

@@ -2,19 +2,46 @@
 //   replay FILE [FRAME.ppm]
 // prints the caption the window showed at the end, then the score, the ticks of the hits and
 // the digest of the final state; with FRAME it also writes the frame the window showed last.
+//   replay --captions FILE
+// prints every caption the window showed, one a line, each time it changed.
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "render/art_set.hpp"
 #include "render/ppm.hpp"
 #include "replay/replay.hpp"
 
+namespace {
+
+// The captions of the game in the order the window showed them.
+void PrintCaptions(const platterun::TReplay& replay) {
+    using namespace platterun;
+    TGame game;
+    TRandomGenerator random(replay.Seed);
+    TCaption shown = TCaption::Title();
+    std::cout << shown.View() << '\n';
+    ForEachTick(replay, [&](std::uint64_t, const TInput& input) {
+        const auto caption = Advance(game, input, random);
+        if (caption && *caption != shown) {
+            shown = *caption;
+            std::cout << shown.View() << '\n';
+        }
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace platterun;
+    const bool captions = argc == 3 && std::string_view(argv[1]) == "--captions";
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: replay FILE [FRAME.ppm]\n";
+        std::cerr << "usage: replay FILE [FRAME.ppm] | replay --captions FILE\n";
         return 2;
+    }
+    if (captions) {
+        ++argv;
     }
     std::ifstream in(argv[1]);
     std::ostringstream text;
@@ -27,6 +54,10 @@ int main(int argc, char** argv) {
     if (!parsed.Replay) {
         std::cerr << "replay: " << argv[1] << ": " << parsed.Error << '\n';
         return 1;
+    }
+    if (captions) {
+        PrintCaptions(*parsed.Replay);
+        return 0;
     }
     const TPlayback played = Play(*parsed.Replay);
     std::string summary;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks that every file is where a desktop expects it.
+# Installs the build into a fresh prefix and checks that every file is where a desktop expects it,
+# that nothing else is installed, and that the README's way to uninstall removes every file.
 # Usage: check_install.sh BUILD-FOLDER APP-ID PROGRAM-FOLDER ICON-SIZE...
 # (the program folder is bin here, games in the package)
 set -u
@@ -12,7 +13,9 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
 
 status=0
+expected=()
 expect() {
+    expected+=("$1")
     [ -f "$prefix/$1" ] || { echo "missing: $1"; status=1; }
 }
 expect "$bindir/platterun"
@@ -38,4 +41,12 @@ done
 entry="$prefix/share/applications/$id.desktop"
 grep -qx "StartupWMClass=$id" "$entry" || { echo "StartupWMClass is not $id"; status=1; }
 grep -qx "Icon=$id" "$entry" || { echo "Icon is not $id"; status=1; }
+
+others=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -vxF -f <(printf '%s\n' "${expected[@]}"))
+[ -z "$others" ] || { echo "installed besides the game's files:"; echo "$others"; status=1; }
+
+# The README's uninstall: the files cmake --install wrote, as its manifest lists them.
+(cd "$build" && xargs rm <install_manifest.txt) || { echo "the uninstall failed"; status=1; }
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || { echo "left after the uninstall:"; echo "$left"; status=1; }
 exit $status

@@ -29,10 +29,10 @@ class TSession {
         Advance(Game, input, Random);
         ScoredOnHit = before == gsPlaying && Game.GameState == gsGameOver && Game.Score > Score;
         Score = Game.Score;
-        Replay.Ticks.push_back(std::move(input));
+        AddTick(Replay, std::move(input));
     }
 
-    std::uint64_t Now() const { return Replay.Ticks.size(); }
+    std::uint64_t Now() const { return Replay.TickCount; }
     // The window's timer, firing every two seconds from a phase of its own.
     bool TimerDue(std::uint64_t phase) const { return Now() % TimerTicks == phase; }
 
@@ -205,7 +205,7 @@ bool Write(const std::string& dir, const TStored& stored) {
         std::cerr << "make_replays: cannot write " << path << '\n';
         return false;
     }
-    std::cout << path << ": " << replay.Ticks.size() << " ticks, " << played.Game.Dishes.size()
+    std::cout << path << ": " << replay.TickCount << " ticks, " << played.Game.Dishes.size()
               << " plates, score " << played.Summary.Score << '\n';
     return true;
 }

@@ -65,14 +65,14 @@ struct TLiveGame {
 };
 
 TLiveGame PlayLive(std::uint64_t seed, int ticks) {
-    TLiveGame live{{seed, {}, std::nullopt}, {}, TRandomGenerator(seed)};
+    TLiveGame live{{seed, {}, 0, std::nullopt}, {}, TRandomGenerator(seed)};
     TRandomGenerator inputs(seed + 1);
     for (int tick = 0; tick < ticks; ++tick) {
         TInput input{testing::RandomEvents(inputs, 12), testing::RandomKeys(inputs, 6, 5)};
         if (const auto caption = Advance(live.Game, input, live.Random)) {
             live.Caption = *caption;
         }
-        live.Replay.Ticks.push_back(std::move(input));
+        AddTick(live.Replay, std::move(input));
     }
     return live;
 }
@@ -82,8 +82,7 @@ TEST(Replay, TextPlaysBackToTheLiveGame) {
         const TLiveGame live = PlayLive(seed, 20000);
         const auto parsed = ParseReplay(FormatReplay(live.Replay));
         ASSERT_TRUE(parsed.Replay) << parsed.Error;
-        EXPECT_EQ(parsed.Replay->Seed, seed);
-        EXPECT_EQ(parsed.Replay->Ticks, live.Replay.Ticks);
+        EXPECT_EQ(*parsed.Replay, live.Replay);
         const TPlayback played = Play(*parsed.Replay);
         EXPECT_EQ(played.Game, live.Game);
         EXPECT_EQ(played.Random, live.Random);
@@ -92,9 +91,11 @@ TEST(Replay, TextPlaysBackToTheLiveGame) {
 }
 
 TEST(Replay, TextHasOneLinePerTickWithInput) {
-    TReplay replay{7, std::vector<TInput>(6), TSummary{12, {3, 40}, 0xabcdef}};
-    replay.Ticks[1] = {{}, {.Space = true}};
-    replay.Ticks[4] = {{ieTimer, ieSpaceUp, ieTimer}, {false, true, false, false, true}};
+    const TReplay replay{7,
+                         {{1, {{}, {.Space = true}}},
+                          {4, {{ieTimer, ieSpaceUp, ieTimer}, {false, true, false, false, true}}}},
+                         6,
+                         TSummary{12, {3, 40}, 0xabcdef}};
     const std::string text = "seed 7\n"
                              "1 S....\n"
                              "4 .L..D timer release timer\n"
@@ -105,14 +106,13 @@ TEST(Replay, TextHasOneLinePerTickWithInput) {
     EXPECT_EQ(FormatReplay(replay), text);
     const auto parsed = ParseReplay("# a comment\n\n" + text);
     ASSERT_TRUE(parsed.Replay) << parsed.Error;
-    EXPECT_EQ(parsed.Replay->Ticks, replay.Ticks);
-    EXPECT_EQ(parsed.Replay->Expected, replay.Expected);
+    EXPECT_EQ(*parsed.Replay, replay);
 }
 
 TEST(Replay, WithoutATickCountEndsAtTheLastInput) {
     const auto parsed = ParseReplay("seed 3\n0 S....\n9 ..R..\n");
     ASSERT_TRUE(parsed.Replay) << parsed.Error;
-    EXPECT_EQ(parsed.Replay->Ticks.size(), 10U);
+    EXPECT_EQ(parsed.Replay->TickCount, 10U);
     EXPECT_FALSE(parsed.Replay->Expected);
 }
 
@@ -139,6 +139,26 @@ TEST(Replay, FaultsAreNamedWithTheirLine) {
         {"seed 1\nhits x\n", "line 2: hits are tick numbers"},
         {"seed 1\ndigest xyz\n", "line 2: not a number"},
         {"seed 1\nscore\n", "line 2: score and digest need one number"},
+        // Ticks a replay cannot hold: each quoted, never a list of that many records.
+        {"seed 1\n18446744073709551615 S....\n",
+         "line 2: \"18446744073709551615 S....\": a replay holds at most 4320000 ticks (a day of "
+         "play)"},
+        {"seed 1\n99999999999999999999 S....\n",
+         "line 2: \"99999999999999999999 S....\": a replay holds at most 4320000 ticks (a day of "
+         "play)"},
+        {"seed 1\n3000000000 S....\n",
+         "line 2: \"3000000000 S....\": a replay holds at most 4320000 ticks (a day of play)"},
+        {"seed 1\n0 S....\n4320000 .....\n",
+         "line 3: \"4320000 .....\": a replay holds at most 4320000 ticks (a day of play)"},
+        {"seed 1\n0 S....\nticks 4000000000\n",
+         "line 3: \"ticks 4000000000\": a replay holds at most 4320000 ticks (a day of play)"},
+        {"seed 1\nticks 4320001\n",
+         "line 2: \"ticks 4320001\": a replay holds at most 4320000 ticks (a day of play)"},
+        {"seed 1\nticks 18446744073709551616\n",
+         "line 2: \"ticks 18446744073709551616\": a replay holds at most 4320000 ticks (a day of "
+         "play)"},
+        {"seed 1\nhits 12 4320000\n",
+         "line 2: \"hits 12 4320000\": a replay holds at most 4320000 ticks (a day of play)"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseReplay(c.Text);
@@ -147,16 +167,42 @@ TEST(Replay, FaultsAreNamedWithTheirLine) {
     }
 }
 
+// The longest replay there can be takes a record for each line with input, not for each tick.
+TEST(Replay, HoldsADayOfPlayInTheRecordsItShows) {
+    struct Case {
+        const char* Text;
+        std::uint64_t Ticks;
+        std::vector<std::uint64_t> Recorded;
+    };
+    const Case cases[] = {
+        {"seed 1\n4319999 S....\n", 4320000, {4319999}},
+        {"seed 1\n0 ..R..\n4319999 .....\n", 4320000, {0}},
+        {"seed 1\n7 S....\nticks 4320000\n", 4320000, {7}},
+        {"seed 1\nticks 4320000\nhits 4319999\nscore 0\ndigest 0\n", 4320000, {}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseReplay(c.Text);
+        ASSERT_TRUE(parsed.Replay) << c.Text << parsed.Error;
+        EXPECT_EQ(parsed.Replay->TickCount, c.Ticks) << c.Text;
+        std::vector<std::uint64_t> recorded;
+        for (const TTickInput& record : parsed.Replay->Inputs) {
+            recorded.push_back(record.Tick);
+        }
+        EXPECT_EQ(recorded, c.Recorded) << c.Text;
+        EXPECT_LE(parsed.Replay->Inputs.capacity(), c.Recorded.size()) << c.Text;
+    }
+}
+
 TEST(Replay, CountsTheTicksOfEveryHit) {
     // Two games with the same seed and no movement end on the same tick of their own.
-    TReplay replay{11, {}, std::nullopt};
-    replay.Ticks.push_back({{}, {.Space = true}});
+    TReplay replay{11, {}, 0, std::nullopt};
+    AddTick(replay, {{}, {.Space = true}});
     TPlayback once = Play(replay);
     while (once.Game.GameState == gsPlaying) {
-        replay.Ticks.emplace_back();
+        AddTick(replay, {});
         once = Play(replay);
     }
-    ASSERT_EQ(once.Summary.Hits, std::vector<std::uint64_t>{replay.Ticks.size() - 1});
+    ASSERT_EQ(once.Summary.Hits, std::vector<std::uint64_t>{replay.TickCount - 1});
     EXPECT_EQ(once.Caption, TCaption::Playing(once.Game.Score));
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs scripts/web in a made-up tree, whose install-deps and cmake are stand-ins that do nothing
-# and whose page is one known file: on a port another program holds it says so in one line and
-# exits non-zero, without an address; on a free one it prints the address once the page is
-# served there, and Ctrl+C ends it with 0. Every wait is a bounded poll.
-# Usage: check_web_serve.sh SCRIPT
+# Runs scripts/web in a made-up tree, whose install-deps and cmake are stand-ins that only note
+# that they ran, and whose page is one known file: on a port another program holds it says so in
+# one line and exits non-zero, without an address; on a free one it prints the address once the
+# page is served there, answers a path no file can have with 400 and no traceback, and Ctrl+C
+# ends it with 0. With "refuse PORT", a port that is none is one line and exit 2 before anything
+# is installed or built. Every wait is a bounded poll.
+# Usage: check_web_serve.sh SCRIPT [refuse PORT]
 set -u
 script=$1
 work=$(mktemp -d)
@@ -33,11 +35,25 @@ poll() {
 tree="$work/tree"
 mkdir -p "$tree/scripts" "$tree/build/web/page" "$work/bin"
 cp "$script" "$tree/scripts/web"
-printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/install-deps"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+printf '#!/bin/sh\ntouch "%s/ran"\n' "$work" >"$tree/scripts/install-deps"
+printf '#!/bin/sh\ntouch "%s/ran"\n' "$work" >"$work/bin/cmake"
 chmod +x "$tree/scripts/install-deps" "$work/bin/cmake"
 echo "the page of this test" >"$tree/build/web/page/index.html"
 export PATH="$work/bin:$PATH"
+
+if [ "${2:-}" = refuse ]; then
+    port=$3
+    status=0
+    # A port that slipped through would serve, in the made-up tree, until the bound ends it.
+    timeout 20 "$tree/scripts/web" "$port" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "the port '$port': exit code $status, not 2: $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "not '$port'" "$work/err" ||
+        fail "the port '$port': not one line naming it: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "the port '$port': printed $(cat "$work/out")"
+    [ -e "$work/ran" ] && fail "the port '$port': installed or built before it was refused"
+    echo "passed"
+    exit 0
+fi
 
 # A port held by another program for the whole first round.
 python3 -c '
@@ -68,6 +84,18 @@ poll "the address" grep -q "http://127.0.0.1:$port/" "$work/out"
 page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode(), end="")' \
     "http://127.0.0.1:$port/index.html") || fail "no page at the address printed"
 [ "$page" = "the page of this test" ] || fail "the address serves '$page'"
+answer=$(python3 -c '
+import sys, urllib.error, urllib.request
+try:
+    urllib.request.urlopen(sys.argv[1])
+    print("no error")
+except urllib.error.HTTPError as error:
+    print(error.code)' "http://127.0.0.1:$port/%00") || fail "no answer for /%00"
+[ "$answer" = 400 ] || fail "/%00 answered with $answer, not 400"
+page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode(), end="")' \
+    "http://127.0.0.1:$port/index.html") || fail "no page after /%00"
+[ "$page" = "the page of this test" ] || fail "after /%00 the address serves '$page'"
+grep -q Traceback "$work/err" && fail "the server printed a traceback: $(cat "$work/err")"
 kill -INT "$server"
 status=0
 wait "$server" || status=$?

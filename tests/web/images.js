@@ -101,9 +101,23 @@ function compare(actual, expected) {
   return { differing, first };
 }
 
+// The rectangle of the picture from (left, top), width x height.
+function crop(picture, left, top, width, height) {
+  if (left < 0 || top < 0 || left + width > picture.width || top + height > picture.height) {
+    throw new Error(`${width}x${height} at (${left}, ${top}) is not inside a ` +
+                    `${picture.width}x${picture.height} picture`);
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const from = ((top + y) * picture.width + left) * 3;
+    picture.rgb.copy(rgb, y * width * 3, from, from + width * 3);
+  }
+  return { width, height, rgb };
+}
+
 function encodePpm(picture) {
   return Buffer.concat([Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`),
                         picture.rgb]);
 }
 
-module.exports = { decodePng, decodePpm, enlarge, compare, encodePpm };
+module.exports = { decodePng, decodePpm, enlarge, compare, crop, encodePpm };

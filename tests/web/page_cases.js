@@ -1,15 +1,15 @@
-// The page in Debian's headless Chromium, case by case: node page_cases.js CASE
-// Each case starts its own server and browser. The desktop's frames come from its replay tool
-// (DESKTOP_REPLAY), the independent oracle for the page's pixels. PAGE_DIR is the players'
-// folder, TEST_PAGE_DIR the test page's, whose module also tells the game's state and keeps the
-// input record of every tick.
+// The page in a headless browser, case by case: node page_cases.js ENGINE CASE, where ENGINE is
+// chromium or firefox (browsers.js). Each case starts its own server and browser. The desktop's
+// frames come from its replay tool (DESKTOP_REPLAY), the independent oracle for the page's
+// pixels. PAGE_DIR is the players' folder, TEST_PAGE_DIR the test page's, whose module also
+// tells the game's state and keeps the input record of every tick.
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Browser } = require('./cdp.js');
+const { Browser, Engines } = require('./browsers.js');
 const images = require('./images.js');
 const { serve } = require('./server.js');
 
@@ -19,12 +19,14 @@ const desktopReplay = process.env.DESKTOP_REPLAY;
 const FieldSize = 480;
 const Playing = 1, GameOver = 2, Title = 0;
 const PlayerStep = 3;
+// The smallest side of a control a finger can hit, in CSS pixels.
+const MinControlSide = 44;
+// The score line's em in device pixels at the field's scale 1: the desktop's 24 pt at 96 dpi.
+const LabelEm = 32;
 // The seed of the test page's games: standing still, the waiter is hit after 7.5 s.
 const Seed = 1;
 // The seed of the game-over cases: standing still, the waiter is hit after 3.5 to 5 s.
 const ShortSeed = 3;
-// The DevTools protocol's bits for the keys held with another.
-const Modifiers = { Alt: 1, Ctrl: 2, Meta: 4 };
 const Sentences = {
   noScript: 'Platterun needs JavaScript: allow scripts on this page to play.',
   noWebAssembly: 'This browser cannot run WebAssembly, which Platterun needs: try a current ' +
@@ -33,12 +35,17 @@ const Sentences = {
     'current Firefox, Chromium or Safari, or another computer.',
   noShell: 'Platterun could not load its page script (shell.js): the host must serve all its ' +
     'files.',
-  noModule: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
+  fromFile: 'Platterun could not load its game code (platterun.wasm): open this page from a ' +
     'web server, not from a file on disk.',
+  noWasm: 'Platterun could not load its game code (platterun.wasm): the host must serve all ' +
+    'its files.',
+  noModuleScript: 'Platterun could not load its game code (platterun.js): the host must serve ' +
+    'all its files.',
   fault: 'Platterun stopped on a fault in its game code: reload the page to play again.',
 };
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-page-'));
+// The case's pictures and replays: WORK_DIR, made afresh, or else a temporary folder.
+let work = null;
 
 // The desktop's frame for a game recorded in the replay format.
 function desktopFrame(replayText, name) {
@@ -74,13 +81,123 @@ async function started(browser, url) {
   return page;
 }
 
+// The one sentence the page shows, once it shows one and nothing else: no canvas, no other line.
 async function errorSentence(page) {
   return page.waitFor(`(() => {
     const shown = [...document.querySelectorAll('.error')]
       .filter(e => e.offsetParent !== null && e.innerText.trim() !== '');
     return shown.length === 1 && document.getElementById('field').hidden &&
+           document.body.innerText.trim() === shown[0].innerText.trim() &&
            shown[0].innerText.trim();
-  })()`, 'one error sentence and no canvas');
+  })()`, 'one error sentence, no canvas and no other text');
+}
+
+// A phone's touch screen of width x height CSS pixels at the ratio, upright or lying as its
+// sides say, through Chromium's emulation of a phone.
+async function onPhone(page, width, height, ratio) {
+  await page.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true,
+                                hasTouch: true, isLandscape: width > height });
+}
+
+// Fingers on the screen through Chromium's touch emulation: each point is {x, y, id} in CSS
+// pixels; a touchEnd names the fingers still down.
+function touch(page, type, points) {
+  return page.devTools.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// The touch controls found as a screen reader finds them, by their role and accessible names:
+// each at least 44 CSS pixels on a side, on the page and clear of the field. Returns their boxes
+// by name.
+async function expectControlsBeside(page, field, width, height, name) {
+  const { root } = await page.devTools.send('DOM.getDocument', { depth: 0 });
+  const boxes = {};
+  for (const control of ['Left', 'Right', 'Up', 'Down', 'Space']) {
+    const { nodes } = await page.devTools.send('Accessibility.queryAXTree', {
+      backendNodeId: root.backendNodeId, accessibleName: control, role: 'button',
+    });
+    const shown = nodes.filter(node => !node.ignored);
+    assert.strictEqual(shown.length, 1, `${name}: buttons named ${control}`);
+    const { model } = await page.devTools.send('DOM.getBoxModel', {
+      backendNodeId: shown[0].backendDOMNodeId,
+    });
+    const [left, top, , , right, bottom] = model.border;
+    const box = { x: left, y: top, width: right - left, height: bottom - top };
+    assert.ok(box.width >= MinControlSide && box.height >= MinControlSide,
+              `${name}: ${control} is ${box.width} x ${box.height}`);
+    assert.ok(box.x >= 0 && box.y >= 0 && right <= width && bottom <= height,
+              `${name}: ${control} ${JSON.stringify(box)} off the page`);
+    assert.ok(apart(box, field), `${name}: ${control} ${JSON.stringify(box)} over the field`);
+    boxes[control] = box;
+  }
+  return boxes;
+}
+
+function apart(a, b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+         b.y + b.height <= a.y;
+}
+
+// The whole page as the screen shows it: the score line, the full-screen button and the touch
+// controls each hidden or wholly on the page and clear of the field, and no pixel that is not
+// black outside the field and their boxes. Returns the boxes of those shown, by id or name.
+async function expectNothingStray(page, ratio, name) {
+  const boxes = await page.evaluate(`(() => {
+    const boxes = {};
+    for (const e of document.querySelectorAll('#score, #fullscreen, .control')) {
+      const r = e.getBoundingClientRect();
+      if (getComputedStyle(e).visibility === 'visible' && r.width > 0) {
+        boxes[e.id || e.getAttribute('aria-label')] =
+          { x: r.left, y: r.top, width: r.width, height: r.height };
+      }
+    }
+    return boxes;
+  })()`);
+  const field = await canvasBox(page);
+  const { width, height } = await page.evaluate('({ width: innerWidth, height: innerHeight })');
+  for (const [id, box] of Object.entries(boxes)) {
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width &&
+              box.y + box.height <= height, `${name}: ${id} ${JSON.stringify(box)} cut`);
+    assert.ok(apart(box, field), `${name}: ${id} ${JSON.stringify(box)} over the field`);
+  }
+  const shot = await page.screenshot({ x: 0, y: 0, width, height });
+  fs.writeFileSync(path.join(work, `${name}.ppm`), images.encodePpm(shot));
+  const inDevicePixels = box => [Math.floor(box.x * ratio), Math.floor(box.y * ratio),
+                                 Math.ceil((box.x + box.width) * ratio),
+                                 Math.ceil((box.y + box.height) * ratio)];
+  const allowed = [field, ...Object.values(boxes)].map(inDevicePixels);
+  let stray = 0, first = null;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      const i = 3 * (y * shot.width + x);
+      if (shot.rgb[i] + shot.rgb[i + 1] + shot.rgb[i + 2] === 0 ||
+          allowed.some(([l, t, r, b]) => x >= l && x < r && y >= t && y < b)) {
+        continue;
+      }
+      ++stray;
+      first = first || [x, y];
+    }
+  }
+  assert.strictEqual(stray, 0, `${name}: ${stray} stray pixels, first at ${first}; pictures ` +
+                               `in ${work}`);
+  return boxes;
+}
+
+// Once the waiter has taken his first step the ways given ([axis, sign] pairs) after start(),
+// every further tick takes one more step of 3 pixels each way.
+async function expectWalk(page, ways, what, start) {
+  const read = `({ ticks: platterunTest.ticks, x: platterunTest.x, y: platterunTest.y })`;
+  const before = await page.evaluate(read);
+  await start();
+  const moved = ways.map(([axis, sign]) =>
+    `Math.sign(s.${axis} - ${before[axis]}) === ${sign}`).join(' && ');
+  const from = await page.waitFor(`(() => { const s = ${read}; return ${moved} && s; })()`,
+                                  `the waiter walking: ${what}`);
+  const to = await page.waitFor(`(() => { const s = ${read};
+    return s.ticks >= ${from.ticks + 10} && s; })()`, '10 more ticks');
+  for (const [axis, sign] of ways) {
+    assert.strictEqual(to[axis] - from[axis], sign * PlayerStep * (to.ticks - from.ticks),
+                       `${what}, ${axis}: ${JSON.stringify({ from, to })}`);
+  }
 }
 
 const cases = {
@@ -104,9 +221,7 @@ const cases = {
     ];
     for (const m of metrics) {
       const page = await browser.newPage();
-      await page.send('Emulation.setDeviceMetricsOverride', {
-        width: m.width, height: m.height, deviceScaleFactor: m.deviceScaleFactor, mobile: false,
-      });
+      await page.setViewport(m);
       await page.open(`${server.url}/page/`);
       await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
       assert.strictEqual(await page.evaluate('document.title'), 'Platterun');
@@ -175,21 +290,20 @@ const cases = {
   },
 
   // Space held as the game ends, then the page loses the focus: its keys are let go, which is
-  // no Space release, so the game-over screen stays; a real release once back leaves it.
+  // no Space release, so the game-over screen stays; the real release once the focus is back
+  // leaves it.
   async focus_keeps_game_over(browser, server) {
     const page = await started(browser, `${server.url}/test-page/?seed=${ShortSeed}`);
     await page.key('keyDown', 'Space');
     await page.waitFor(`platterunTest.state === ${GameOver}`, 'the game-over screen');
     const other = await browser.newPage();
-    await other.send('Page.bringToFront');
+    await other.bringToFront();
     await page.waitFor('!document.hasFocus()', 'the page losing the focus');
     const lost = await page.evaluate('platterunTest.ticks');
-    await page.send('Page.bringToFront');
+    await page.bringToFront();
     await page.waitFor('document.hasFocus()', 'the focus back');
     await page.waitFor(`platterunTest.ticks >= ${lost + 10}`, '10 more ticks');
     assert.strictEqual(await page.evaluate('platterunTest.state'), GameOver);
-    // Space is up for the page now: a press and a release leave the screen.
-    await page.key('keyDown', 'Space');
     await page.key('keyUp', 'Space');
     await page.waitFor(`platterunTest.state === ${Title}`, 'the title screen');
   },
@@ -198,18 +312,18 @@ const cases = {
   // The browser's own shortcuts on the same key (Ctrl+F finds, Alt+F opens a menu) ask nothing.
   async full_screen(browser, server) {
     const page = await browser.newPage();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.beforeLoad(`
       window.fullScreenAsked = 0;
       const request = Element.prototype.requestFullscreen;
       Element.prototype.requestFullscreen = function () {
         ++window.fullScreenAsked;
         return request.call(this);
-      };` });
+      };`);
     await page.open(`${server.url}/test-page/?seed=${Seed}`);
     await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
     assert.strictEqual(await page.evaluate(`document.getElementById('fullscreen').hidden`),
                        false);
-    for (const modifiers of [Modifiers.Alt, Modifiers.Ctrl, Modifiers.Meta]) {
+    for (const modifiers of [['Alt'], ['Control'], ['Meta']]) {
       await page.key('keyDown', 'KeyF', modifiers);
       await page.key('keyUp', 'KeyF', modifiers);
     }
@@ -218,12 +332,16 @@ const cases = {
     await page.waitFor(`platterunTest.state === ${Playing}`, 'a game');
     await page.key('keyUp', 'Space');
     assert.strictEqual(await page.evaluate('window.fullScreenAsked'), 0);
+    const label = `document.getElementById('fullscreen').textContent`;
+    assert.strictEqual(await page.evaluate(label), 'Full screen');
     await page.key('keyDown', 'KeyF');
     await page.key('keyUp', 'KeyF');
     await page.waitFor('document.fullscreenElement !== null', 'full screen');
+    await page.waitFor(`${label} === 'Leave full screen'`, 'the button saying it leaves');
     await page.key('keyDown', 'KeyF');
     await page.key('keyUp', 'KeyF');
     await page.waitFor('document.fullscreenElement === null', 'the window again');
+    await page.waitFor(`${label} === 'Full screen'`, 'the button saying it fills the screen');
   },
 
   // A gamepad in the standard layout, through the Gamepad API as the page reads it (a stand-in
@@ -231,11 +349,11 @@ const cases = {
   // the waiter, and letting go of Start leaves the game-over screen.
   async pad(browser, server) {
     const page = await browser.newPage();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    await page.beforeLoad(`
       window.testPad = { index: 0, id: 'test pad', mapping: 'standard', connected: true,
                          axes: [0, 0, 0, 0],
                          buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      navigator.getGamepads = () => [window.testPad, null, null, null];` });
+      navigator.getGamepads = () => [window.testPad, null, null, null];`);
     await page.open(`${server.url}/test-page/?seed=${Seed}`);
     await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
     // Nothing is read before the browser says a pad is there.
@@ -280,72 +398,263 @@ const cases = {
     await page.evaluate('setTimeout(() => platterunTest.module._pr_test_fault(), 0)');
     assert.strictEqual(await errorSentence(page), Sentences.fault);
   },
+
+  // On a phone's touch screen, upright and lying, at two pixel ratios, and on a small one: the
+  // d-pad and the Space button by their accessible names, each a fingertip wide, beside the field
+  // and never over it; the field still the desktop's frame at a whole multiple. Space starts a
+  // game, a held Right walks, a finger sliding from Right to Left turns, a finger between two
+  // arrows and two fingers on two arrows walk both ways at once, two fingers hold an arrow and
+  // Space, and the page neither scrolls nor zooms. An upright phone turned on its side lays the
+  // page out again.
+  async touch_controls(browser, server) {
+    const expected = desktopFrame(`seed ${Seed}\n`, 'touch-title');
+    for (const { width, height, ratio, turned } of [
+      { width: 390, height: 844, ratio: 2, turned: true }, { width: 390, height: 844, ratio: 3 },
+      { width: 844, height: 390, ratio: 2 }, { width: 844, height: 390, ratio: 3, turned: true },
+      // A small phone lying, whose room beside fingertip-sized controls is short of the field.
+      { width: 568, height: 320, ratio: 2 }]) {
+      const name = `touch-${width}x${height}@${ratio}`;
+      const page = await browser.newPage();
+      await onPhone(page, width, height, ratio);
+      await page.open(`${server.url}/test-page/?seed=${Seed}`);
+      await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+      const field = await canvasBox(page);
+      const scale = Math.round(field.width * ratio / FieldSize);
+      await expectCanvasShows(page, expected, scale, name);
+      const controls = await expectControlsBeside(page, field, width, height, name);
+      await expectNothingStray(page, ratio, `${name}-page`);
+      const view = 'JSON.stringify([scrollX, scrollY, visualViewport.scale, ' +
+                   'visualViewport.offsetLeft, visualViewport.offsetTop])';
+      const still = await page.evaluate(view);
+
+      const at = (control, id = 0, dx = 0, dy = 0) => ({
+        x: control.x + control.width / 2 + dx * control.width,
+        y: control.y + control.height / 2 + dy * control.height, id,
+      });
+      await touch(page, 'touchStart', [at(controls.Space)]);
+      await page.waitFor(`platterunTest.state === ${Playing}`, 'a game started by a touch');
+      await touch(page, 'touchEnd', []);
+      await expectWalk(page, [['x', 1]], 'Right held',
+                       () => touch(page, 'touchStart', [at(controls.Right)]));
+      // The finger slides over the d-pad's middle, which holds nothing, onto Left.
+      await touch(page, 'touchMove', [at(controls.Right, 0, -1, 0)]);
+      await expectWalk(page, [['x', -1]], 'the finger slid from Right to Left',
+                       () => touch(page, 'touchMove', [at(controls.Left)]));
+      await touch(page, 'touchEnd', []);
+      // Between Right and Down: the d-pad's corner below Right.
+      await expectWalk(page, [['x', 1], ['y', 1]], 'between Right and Down',
+                       () => touch(page, 'touchStart', [at(controls.Right, 0, 0, 1)]));
+      await touch(page, 'touchEnd', []);
+      await expectWalk(page, [['x', -1], ['y', -1]], 'two fingers on Left and Up',
+                       () => touch(page, 'touchStart', [at(controls.Left, 0),
+                                                         at(controls.Up, 1)]));
+      await touch(page, 'touchEnd', []);
+      // An arrow and Space at once, as the ticks' input record holds them.
+      const record = 'platterunTest.module.UTF8ToString(platterunTest.module._pr_test_record())';
+      const seen = (await page.evaluate(record)).length;
+      await touch(page, 'touchStart', [at(controls.Right, 0), at(controls.Space, 1)]);
+      await page.waitFor(`/^[0-9]+ S\\.R\\.\\.( |$)/m.test(${record}.slice(${seen}))`,
+                         'a tick with Space and Right held by two fingers');
+      await touch(page, 'touchEnd', []);
+      assert.strictEqual(await page.evaluate('platterunTest.state'), Playing);
+      assert.strictEqual(await page.evaluate(view), still, `${name}: the page moved`);
+      if (turned) {
+        // The page's own resize listener came first, so it has laid out when this one runs.
+        await page.evaluate(`window.turned = new Promise(resolve =>
+          addEventListener('resize', resolve, { once: true })), 0`);
+        await onPhone(page, height, width, ratio);
+        await page.evaluate('window.turned.then(() => innerWidth)');
+        const turnedField = await canvasBox(page);
+        assert.strictEqual(Math.round(turnedField.width * ratio) % FieldSize, 0);
+        await expectControlsBeside(page, turnedField, height, width, `${name} turned`);
+        await expectNothingStray(page, ratio, `${name}-turned`);
+      }
+      await page.page.close();
+    }
+  },
+
+  // A screen that does not say it has touch (a fine pointer) shows no controls until its first
+  // touch, and then lays the page out with them beside the field.
+  async touch_first(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+    await page.open(`${server.url}/test-page/?seed=${Seed}`);
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    const hidden = `[...document.querySelectorAll('.control')].every(e => e.offsetParent === null)`;
+    assert.strictEqual(await page.evaluate(hidden), true, 'controls before a touch');
+    const field = await canvasBox(page);
+    await touch(page, 'touchStart', [{ x: field.x + field.width / 2, y: field.y + 10, id: 0 }]);
+    await touch(page, 'touchEnd', []);
+    await page.waitFor(`!(${hidden})`, 'the controls after the first touch');
+    const laidOut = await canvasBox(page);
+    assert.strictEqual(Math.round(laidOut.width * 2) % FieldSize, 0);
+    await expectControlsBeside(page, laidOut, 1000, 700, 'after the first touch');
+    await expectNothingStray(page, 2, 'touch-first');
+  },
+
+  // Near-square pages, where the margins are too narrow for the score line and the full-screen
+  // button, and wide ones where they have room: either stands beside the field whole, or is
+  // hidden, and no pixel of them lies over the field or is cut by the page's edge. Where the
+  // score line shows, it stands against the field's top-left corner, its em 24 pt at 96 dpi
+  // times the field's scale, as the desktop's full-screen label.
+  async layout(browser, server) {
+    for (const [width, height] of [[500, 500], [520, 520], [560, 560], [1920, 1080], [2560, 1080]]) {
+      for (const ratio of [1, 2, 3]) {
+        const name = `layout-${width}x${height}@${ratio}`;
+        const page = await browser.newPage();
+        await page.setViewport({ width, height, deviceScaleFactor: ratio });
+        await page.open(`${server.url}/page/`);
+        await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+        const field = await canvasBox(page);
+        const scale = Math.round(field.width * ratio / FieldSize);
+        const boxes = await expectNothingStray(page, ratio, name);
+        for (const id of ['score', 'fullscreen']) {
+          assert.ok(!boxes[id] || boxes[id].width > 0, `${name}: #${id} shown empty`);
+        }
+        const score = boxes.score;
+        if (score) {
+          // As large as the margin holds, up to the desktop's size at the scale.
+          const em = await page.evaluate(
+            `parseFloat(getComputedStyle(document.getElementById('score')).fontSize)`);
+          assert.ok(Math.round(em * ratio) <= LabelEm * scale, `${name}: score's em ${em}`);
+          if (width >= 2560 && ratio === 1) {
+            assert.strictEqual(Math.round(em * ratio), LabelEm * scale, `${name}: score's em`);
+          }
+          const level = (a, b) => Math.abs(a - b) < 1 / ratio;
+          const beside = score.x + score.width <= field.x && level(score.y, field.y) &&
+                         field.x - (score.x + score.width) <= score.height;
+          const above = score.y + score.height <= field.y && level(score.x, field.x) &&
+                        field.y - (score.y + score.height) <= score.height;
+          assert.ok(beside || above, `${name}: score ${JSON.stringify(score)} away from the ` +
+                                     `field's corner ${JSON.stringify(field)}`);
+        }
+        // Where the margins hold them, they show.
+        if (width >= 1920) {
+          assert.ok(boxes.score && boxes.fullscreen, `${name}: ${JSON.stringify(boxes)}`);
+        }
+        await page.page.close();
+      }
+    }
+  },
 };
 
 // Ways a player's browser or host keeps the game from running, each with the one sentence the
-// page shows instead: a DevTools command sent before the page loads, if any, and whether the
+// page shows instead: what is done to the page before it loads, if anything, and whether the
 // page is opened from its files rather than from the server.
 const unplayable = {
-  error_no_script: {
-    before: ['Emulation.setScriptExecutionDisabled', { value: true }],
-    sentence: Sentences.noScript,
-  },
+  error_no_script: { sentence: Sentences.noScript },
   // As a browser without WebAssembly, or with it turned off, meets the page: no such object.
   error_no_webassembly: {
-    before: ['Page.addScriptToEvaluateOnNewDocument', { source: 'delete WebAssembly;' }],
+    before: page => page.beforeLoad('delete WebAssembly;'),
     sentence: Sentences.noWebAssembly,
   },
-  // As a processor without SSE4.1 meets the page: the browser runs WebAssembly, but not its
-  // 128-bit vectors, and refuses the game's module although it arrived.
+  // As a processor without SSE4.1 meets the page (in Firefox, as its vectors turned off do):
+  // the browser runs WebAssembly, but not its 128-bit vectors, and refuses the game's module
+  // although it arrived.
   error_no_vectors: { sentence: Sentences.noVectors },
-  error_from_file: { fromFile: true, sentence: Sentences.noModule },
   // A host that was given all the files but shell.js.
   error_missing_shell: { sentence: Sentences.noShell },
-  error_missing_wasm: { sentence: Sentences.noModule },
+  error_missing_wasm: { sentence: Sentences.noWasm },
+  error_missing_module_script: { sentence: Sentences.noModuleScript },
 };
 
-for (const [name, { before, fromFile, sentence }] of Object.entries(unplayable)) {
+for (const [name, { before, sentence }] of Object.entries(unplayable)) {
   cases[name] = async (browser, server) => {
     const page = await browser.newPage();
     if (before) {
-      await page.send(...before);
+      await before(page);
     }
-    await page.open(fromFile ? `file://${pageDir}/index.html` : `${server.url}/page/`);
+    await page.open(`${server.url}/page/`);
     assert.strictEqual(await errorSentence(page), sentence);
   };
 }
 
-// What a case needs of the browser and the server, besides the defaults.
-const setups = {
-  error_missing_wasm: { refused: ['platterun.wasm'] },
-  error_missing_shell: { refused: ['shell.js'] },
-  error_no_vectors: { browserArgs: ['--js-flags=--no-enable-sse4-1'] },
+// The page opened from its files on disk. Chromium gives a page from a file no way to fetch the
+// module beside it, and the page says where to open it instead; Firefox reads the module from
+// the disk, and the game plays.
+cases.error_from_file = async browser => {
+  const page = await browser.newPage();
+  await page.open(`file://${pageDir}/index.html`);
+  if (browser.engine === 'firefox') {
+    await page.waitFor(`!document.getElementById('field').hidden`, 'the first frame');
+    await page.key('keyDown', 'Space');
+    await page.waitFor(`document.title === 'Platterun:0'`, 'the playing caption');
+    assert.strictEqual(await page.evaluate(`document.getElementById('error').hidden`), true);
+  } else {
+    assert.strictEqual(await errorSentence(page), Sentences.fromFile);
+  }
 };
 
+Object.assign(cases, require('./offline_cases.js')({
+  desktopFrame, expectCanvasShows, started, Seed,
+}));
+
+// What a case needs of the browser and the server, besides the defaults.
+const setups = {
+  update_whole: { copyPage: true },
+  error_no_script: { scripts: false },
+  error_missing_wasm: { refused: ['platterun.wasm'] },
+  error_missing_shell: { refused: ['shell.js'] },
+  error_missing_module_script: { refused: ['platterun.js'] },
+  error_no_vectors: { chromiumArgs: ['--js-flags=--no-enable-sse4-1'] },
+};
+
+// The cases an engine cannot run, and why.
+const skipped = {
+  touch_controls: { firefox: "touches come through Chromium's touch emulation" },
+  touch_first: { firefox: "touches come through Chromium's touch emulation" },
+  error_no_vectors: {
+    firefox: "Firefox has no switch that keeps its WebAssembly from the processor's vectors",
+  },
+};
+// What a skipped case exits with (ctest's SKIP_RETURN_CODE).
+const SkippedStatus = 77;
+
 async function main() {
-  const name = process.argv[2];
+  const [engine, name] = process.argv.slice(2);
   const run = cases[name];
-  if (!run) {
-    console.error(`usage: page_cases.js CASE; cases: ${Object.keys(cases).join(' ')}`);
+  if (!Engines.includes(engine) || !run) {
+    console.error(`usage: page_cases.js ENGINE CASE; engines: ${Engines.join(' ')}; ` +
+                  `cases: ${Object.keys(cases).join(' ')}`);
     process.exit(2);
+  }
+  const skip = (skipped[name] || {})[engine];
+  if (skip) {
+    console.log(`${engine} ${name}: skipped: ${skip}`);
+    process.exit(SkippedStatus);
+  }
+  if (process.env.WORK_DIR) {
+    work = process.env.WORK_DIR;
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.mkdirSync(work, { recursive: true });
+  } else {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-page-'));
   }
   const setup = setups[name] || {};
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'platterun-site-'));
-  fs.symlinkSync(pageDir, path.join(root, 'page'));
+  // A case that changes the page's files on the host changes a copy.
+  if (setup.copyPage) {
+    fs.cpSync(pageDir, path.join(root, 'page'), { recursive: true });
+  } else {
+    fs.symlinkSync(pageDir, path.join(root, 'page'));
+  }
   fs.symlinkSync(testPageDir, path.join(root, 'test-page'));
   const server = await serve(root, setup.refused || []);
-  const browser = Browser.launch(setup.browserArgs || []);
+  let browser = null;
   let failure = null;
   try {
-    await run(browser, server);
+    browser = await Browser.launch(engine, setup);
+    await run(browser, server, root);
   } catch (error) {
     failure = error;
   }
-  await browser.close();
+  if (browser) {
+    await browser.close();
+  }
   await server.close();
   fs.rmSync(root, { recursive: true, force: true });
   if (failure) {
-    console.error(`${name}: ${failure.stack || failure}`);
+    console.error(`${engine} ${name}: ${failure.stack || failure}`);
     process.exit(1);
   }
   // KEEP_PICTURES=1 keeps the screenshots and the desktop's frames for a look.
@@ -354,7 +663,7 @@ async function main() {
   } else {
     fs.rmSync(work, { recursive: true, force: true });
   }
-  console.log(`${name}: passed`);
+  console.log(`${engine} ${name}: passed`);
 }
 
 main();

@@ -170,7 +170,7 @@ class TShmTarget : public TScreenTarget {
                   width,
                   height,
                   format,
-                  SDL_BYTESPERPIXEL(format),
+                  static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
                   Buffer.Generation + 1};
         return true;
     }

@@ -90,6 +90,7 @@ case_game_over() {
     wait_record '^[0-9]+ S' "a tick with Space held on the game-over screen"
     [ "$(caption)" = "$final" ] || fail "Space down left the game-over screen"
     shows_frame "$WORK/before.ppm" || fail "Space down changed the game-over frame"
+    game_over_as_replayed "$WORK/before.ppm" "$final"
     release space
     wait_caption 'Platterun'
     wait_frame title
@@ -108,8 +109,8 @@ shows_frame() {
     cmp -s "$1" "$WORK/now.ppm"
 }
 
-# A game played in the window is recorded; its replay ends with the caption and the frozen frame
-# that the window showed.
+# A game played in the window is recorded; the caption follows the score as the replay of the
+# record has it, and the replay ends with the caption and the frozen frame that the window showed.
 case_replay() {
     start_x
     local code=0
@@ -122,22 +123,46 @@ case_replay() {
     start_playing
     walk Left 'x < 224'
     walk Down 'y > 224'
-    wait_game_over 150
+    caption >"$WORK/captions.seen"
+    poll 150 "the game-over frame" captions_until_game_over
     cp "$WORK/frame.ppm" "$WORK/over.ppm"
     local final
     final=$(caption)
+    # The score may have changed between the last look at the caption and the hit.
+    [ "$final" = "$(tail -n 1 "$WORK/captions.seen")" ] || echo "$final" >>"$WORK/captions.seen"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after the recorded game"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a recorded game"
-    "$REPLAY" "$WORK/game.replay" "$WORK/replayed.ppm" >"$WORK/replayed.txt" ||
-        fail "the record does not replay: $(cat "$WORK/game.replay")"
-    [ "$(head -n 1 "$WORK/replayed.txt")" = "$final" ] ||
-        fail "the replay ends with '$(head -n 1 "$WORK/replayed.txt")', the window with '$final'"
-    grep -Eqx 'hits [0-9]+' "$WORK/replayed.txt" || fail "the replay has no hit: $(cat "$WORK/replayed.txt")"
     grep -Eq '^[0-9]+ .L...' "$WORK/game.replay" || fail "the record has no Left held"
-    local differ
-    differ=$(compare -metric AE "$WORK/over.ppm" "$WORK/replayed.ppm" null: 2>&1)
-    [ "$differ" = "0" ] || fail "$differ pixels of the replayed frame differ from the window's"
+    game_over_as_replayed "$WORK/over.ppm" "$final"
+    "$REPLAY" --captions "$WORK/game.replay" >"$WORK/captions.replayed" ||
+        fail "the record does not replay: $(cat "$WORK/game.replay")"
+    local seen replayed
+    seen=$(paste -sd ' ' "$WORK/captions.seen")
+    replayed=$(paste -sd ' ' "$WORK/captions.replayed")
+    grep -q '^Platterun:[1-9]' "$WORK/captions.replayed" ||
+        fail "the game scored nothing before the hit, so the caption had nothing to follow: $replayed"
+    grep -q '^Platterun:[1-9]' "$WORK/captions.seen" ||
+        fail "the caption never showed a score above 0 (seen: $seen; the record's: $replayed)"
+    in_order "$WORK/captions.seen" "$WORK/captions.replayed" ||
+        fail "the window's captions ($seen) are not those of the record's ticks ($replayed)"
+    [ "$(tail -n 1 "$WORK/captions.seen")" = "$(tail -n 1 "$WORK/captions.replayed")" ] ||
+        fail "the caption at the game's end is not the record's last (seen: $seen; the record's: $replayed)"
+}
+
+# Notes the window's caption each time it changes; true once the window shows the game-over frame.
+captions_until_game_over() {
+    local now
+    now=$(caption)
+    [ "$now" = "$(tail -n 1 "$WORK/captions.seen")" ] || echo "$now" >>"$WORK/captions.seen"
+    shot "$WORK/frame.ppm" && "$FRAME_CHECK" game-over "$WORK/frame.ppm" >/dev/null 2>&1
+}
+
+# True when the lines of the file $1 all stand in the file $2, in the same order.
+in_order() {
+    awk 'NR == FNR { want[++n] = $0; next }
+         found < n && $0 == want[found + 1] { found++ }
+         END { exit found < n }' "$1" "$2"
 }
 
 # A players' build reads no variable and writes no file.
@@ -163,7 +188,7 @@ case_close() {
                 start_playing
                 if [ $(( round % 4 )) -eq 0 ]; then
                     mark_record
-                    wait_tick_without_keys "a while into the game"
+                    wait_tick_without_arrows "a while into the game"
                 fi
             fi
             case $how in
@@ -188,30 +213,29 @@ case_fullscreen() {
     local before
     before=$(geometry)
     tap F11
-    wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 1920 "F11"
     xwininfo -id "$WINDOW" | grep -q 'Height: 1080' || fail "not full screen: $(xwininfo -id "$WINDOW")"
-    poll 10 "the title screen at 2x with the caption in the margin" full_title
+    poll 10 "the title screen at 2x" full_title
     [ "$(compare -metric AE "$WORK/crop.ppm" "$WORK/back.ppm" null: 2>&1)" = "0" ] ||
         fail "the field is not scaled by whole pixels"
+    wait_label screen_shot 480 60 960
     local margins
-    margins=$(convert "$WORK/screen.ppm" -crop 480x960+0+120 +repage -format '%[max]' info:)
+    margins=$(convert "$WORK/label.ppm" -crop 480x960+0+120 +repage -format '%[max]' info:)
     [ "$margins" = "0" ] || fail "the margin below the caption is not black ($margins)"
 
     tap alt+Return
-    wait_width 480 || fail "the window did not leave full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 480 "Alt+Enter in full screen"
     wait_geometry "$before"
     wait_frame title
 }
 
-# The screen shows the title screen at 2x in the middle of 1920 x 1080, and the caption in the
-# margin beside the field's top.
+# The screen shows the title screen at 2x in the middle of 1920 x 1080.
 full_title() {
     screen_shot "$WORK/screen.ppm"
     convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage -sample 50% -depth 8 "ppm:$WORK/field.ppm"
     "$FRAME_CHECK" title "$WORK/field.ppm" >/dev/null 2>&1 || return 1
     convert "$WORK/screen.ppm" -crop 960x960+480+60 +repage "$WORK/crop.ppm"
     convert "$WORK/field.ppm" -scale 200% -depth 8 "ppm:$WORK/back.ppm"
-    convert "$WORK/screen.ppm" -crop 480x60+0+60 +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # The X server stops while a game runs: the game says so and ends, neither hanging nor spinning.
@@ -253,7 +277,7 @@ case_focus() {
     release Right
     focus "$WINDOW"
     mark_record
-    wait_tick_without_keys "the focus back, Right let go"
+    wait_tick_without_arrows "the focus back, Right let go"
     wait_waiter 'x >= 0'
     [ "$X" -eq "$x" ] || fail "the released arrow stuck: the waiter went from $x to $X"
     stop OTHER_PID TERM
@@ -262,14 +286,16 @@ case_focus() {
 # A signal on the game-over screen ends the game as cleanly as on the other two.
 case_game_over_signal() {
     start_x
-    local signal
+    local signal final
     for signal in INT TERM; do
         PLATTERUN_SEED=$EARLY_HIT_SEED start_game
         start_playing
         wait_game_over
+        final=$(caption)
         kill -"$signal" "$GAME_PID"
         wait_game "game over, $signal"
         [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIG$signal on the game-over screen"
+        game_over_as_replayed "$WORK/frame.ppm" "$final"
     done
 }
 
@@ -281,38 +307,36 @@ case_fullscreen_small() {
     start_game
     wait_caption 'Platterun'
     tap F11
-    wait_width 400
+    wait_width 400 "F11 on a small screen"
     xwininfo -id "$WINDOW" | grep -q 'Height: 300' || fail "not full screen: $(xwininfo -id "$WINDOW")"
     start_playing
     mark_record
-    wait_tick_without_keys "a while into the game in full screen"
+    wait_tick_without_arrows "a while into the game in full screen"
     screen_shot "$WORK/screen.ppm"
     [ "$(convert "$WORK/screen.ppm" -format '%[max]' info:)" = "0" ] ||
         fail "the small full screen is not black"
     tap F11
-    wait_width 480
+    wait_width 480 "F11 again on a small screen"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a small full screen"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 }
 
-# At 1280 x 1024 the field is twice its size with 32 px above it: the score stands there.
+# At 1280 x 1024 the field is twice its size with 32 px above it: the score stands there, and
+# follows the caption as plates leave the floor.
 case_fullscreen_score() {
     start_x 1280x1024
     start_wm
     start_game
     wait_caption 'Platterun'
     tap F11
-    wait_width 1280 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 1280 "F11"
     start_playing
-    poll 10 "a score above the field" screen_shows 1280x32+0+0
+    wait_label screen_shot 160 32 960
+    # The calm game's first plates leave the floor within a few seconds of a waiter standing still.
+    wait_caption 'Platterun:[1-9][0-9]*' 30
+    wait_label screen_shot 160 32 960
     is_child "$GAME_PID" || fail "the game died in full screen"
-}
-
-# True when the part $1 (WIDTHxHEIGHT+X+Y) of the screen is not all black.
-screen_shows() {
-    screen_shot "$WORK/screen.ppm"
-    convert "$WORK/screen.ppm" -crop "$1" +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # A screen far too low for the field: the score goes beside where the field would be, and
@@ -323,12 +347,12 @@ case_fullscreen_short() {
     start_game
     wait_caption 'Platterun'
     tap F11
-    wait_width 1600 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 1600 "F11"
     start_playing
-    poll 10 "a score in the margin" screen_shows 560x40+0+0
+    wait_label screen_shot 560 -220 480
     is_child "$GAME_PID" || fail "the game died in full screen"
     tap F11
-    wait_width 480 || fail "the window did not come back"
+    wait_width 480 "F11 again"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a short full screen"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
@@ -341,19 +365,13 @@ case_short_window() {
     start_game
     wait_caption 'Platterun'
     xdotool windowsize "$WINDOW" 1400 30
-    wait_width 1400 || fail "the window was not resized: $(xwininfo -id "$WINDOW")"
+    wait_width 1400 "a resize to 1400 x 30"
     start_playing
-    poll 10 "a score in the short window" window_shows 460x30+0+0
+    wait_label shot 460 -225 480
     is_child "$GAME_PID" || fail "the game died in a short window"
     "$X_CLOSE" "$WINDOW"
     wait_game "close after a short window"
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
-}
-
-# True when the part $1 (WIDTHxHEIGHT+X+Y) of the window is not all black.
-window_shows() {
-    shot "$WORK/window.ppm"
-    convert "$WORK/window.ppm" -crop "$1" +repage -format '%[max]' info: | grep -qv '^0$'
 }
 
 # A 200% desktop (Xft.dpi 192) on a 2560 x 1600 screen gets the field at twice its size, centred,
@@ -451,7 +469,7 @@ case_escape() {
     set_resources 'Xft.dpi: 192'
     start_game
     wait_caption 'Platterun'
-    wait_width 960 || fail "not at 2x: $(xwininfo -id "$WINDOW")"
+    wait_width 960 "a 200% desktop"
     local before
     before=$(geometry)
     # Escape in the window: once the game has read a key pressed after it, it has had Escape.
@@ -462,11 +480,11 @@ case_escape() {
     release Down
     [ "$(geometry)" = "$before" ] || fail "Escape changed the window"
     tap F11
-    wait_width 1920 || fail "not full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 1920 "F11"
     poll 10 "the title screen at 2x in full screen" full_scaled_title
     unscale "$WORK/crop.ppm" 2 "$WORK/field.ppm"
     tap Escape
-    wait_width 960 || fail "Escape did not leave full screen: $(xwininfo -id "$WINDOW")"
+    wait_width 960 "Escape in full screen"
     wait_geometry "$before"
     wait_scaled_title 2
     is_child "$GAME_PID" || fail "Escape ended the game"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the window shell under a hostile world: odd window sizes, another IPC
 # namespace, a stopped or dying server, signals at bad moments, a window destroyed by another
-# client, a second screen, the keypad. Every wait is a bounded poll on what the next step needs.
+# client, a second screen, the keypad, a storm of keys. Every wait is a bounded poll on what the next step needs.
 # Usage: fault_cases.sh CASE
 source "$(dirname "$0")/lib.sh"
 
@@ -109,6 +109,31 @@ case_stopped_server() {
             stop XVFB_PID TERM
         done
     done
+}
+
+# The game's resident memory, in kB.
+resident() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status"
+}
+
+# A storm of 100,000 presses and releases of an arrow, sent faster than the game ticks: once it
+# has passed, the game takes a Space again, and its memory has not grown with the storm.
+case_key_storm() {
+    start_x
+    start_game
+    wait_caption 'Platterun'
+    local before after sent
+    before=$(resident)
+    "$KEY_STORM" Left 100000 || fail "the storm of keys was not sent"
+    sent=$(date +%s%N)
+    press space
+    wait_caption 'Platterun:0' 30
+    echo "the game took Space $(( ($(date +%s%N) - sent) / 1000000 )) ms after the storm"
+    release space
+    after=$(resident)
+    echo "resident memory ${before} kB before the storm, ${after} kB after"
+    [ "$after" -le $(( 2 * before )) ] ||
+        fail "the game grew from $before kB to $after kB with the storm"
 }
 
 # Whether the game has fontconfig reading the endless configuration.

@@ -44,12 +44,13 @@ case_fullscreen_label_sizes() {
         start_game
         wait_caption 'Platterun'
         tap F11
-        wait_width "$w" || fail "$screen: not full screen: $(xwininfo -id "$WINDOW")"
+        wait_width "$w" "$screen: F11"
         # The field and the label go to the screen in one present after the window takes the
         # screen's size: wait for the field at its full-screen size, then read the label.
         shot="$WORK/screen-$screen.ppm"
         poll 10 "$screen: the title screen in the field" field_shows_title "$shot" "$left" "$top" "$side"
-        box=$(ink_box "$shot" "$left" "$top" "$side")
+        wait_label screen_shot "$left" "$top" "$side"
+        box=$(ink_box "$WORK/label.ppm" "$left" "$top" "$side")
         read -r ink_w ink_h ink_x ink_y <<<"$box"
         [ "$ink_w" -gt 1 ] && [ "$ink_h" -gt 1 ] || fail "$screen: no label in the margin ($box)"
         # The gap between the label's letters and the field, across and down.

@@ -1,8 +1,18 @@
 # Helpers for the tests that run the real game under its own Xvfb: start the server and the game,
 # find the window, read its caption, press keys and take screenshots of the client area.
-# Expects PLATTERUN, FRAME_CHECK and X_CLOSE to name the programs, and APP_ID the application id.
+# Expects PLATTERUN, FRAME_CHECK, X_CLOSE and REPLAY to name the programs, and APP_ID the
+# application id.
 
 set -u
+# The cases make the game's environment themselves: a record file, a seed, a video driver or a
+# display of the caller's would play another game, write over the caller's file or open a window
+# elsewhere.
+for variable in $(compgen -e); do
+    case $variable in
+    PLATTERUN_* | SDL_* | DISPLAY | WAYLAND_DISPLAY) unset "$variable" ;;
+    esac
+done
+unset variable
 WORK=$(mktemp -d)
 # Whatever the programs under test (the window manager, fontconfig, SDL) keep in a home folder
 # stays in this test's own folder and goes with it.
@@ -123,7 +133,7 @@ find_window() {
 }
 
 # Starts the game "$@" and gives its window the keyboard. Every game is a known one, the calm one
-# unless PLATTERUN_SEED says otherwise, and writes its record to $RECORD for the case to follow.
+# unless the case sets PLATTERUN_SEED, and writes its record to $RECORD for the case to follow.
 # A shell starts background jobs with SIGINT ignored; the game gets it back as a terminal would.
 start_game() {
     RECORD=${PLATTERUN_RECORD:-$WORK/game.replay}
@@ -171,12 +181,14 @@ wait_caption() {
     done
 }
 
-# Waits up to 10 s for the game's window to become $1 pixels wide (a window manager resizes late).
+# Waits up to 10 s for the game's window to become $1 pixels wide (a window manager resizes late);
+# $2 says why.
 wait_width() {
     local deadline
     deadline=$(( $(date +%s%N) + 10000000000 ))
     until xwininfo -id "$WINDOW" | grep -q "Width: $1\$"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        [ "$(date +%s%N)" -lt "$deadline" ] ||
+            fail "$2: the window never became $1 px wide (waited 10 s; it is $(geometry | tr -s ' \n' ' '))"
         sleep 0.05
     done
 }
@@ -302,7 +314,7 @@ walk() {
     wait_record "^[0-9]+ $held" "a tick with $key held"
     release "$key"
     mark_record
-    wait_tick_without_keys "after $key was let go"
+    wait_tick_without_arrows "after $key was let go"
     wait_waiter "x == $(walked_to LR) && y == $(walked_to UD)" "${3:-1}"
     awk "BEGIN { x = $X; y = $Y; exit !($2) }" || fail "$key took the waiter to $X $Y, not where $2"
 }
@@ -349,10 +361,57 @@ wait_record() {
     done
 }
 
-# The game has played a tick after the mark with none of the keys held: the two-second timer's
-# tick shows it, so this takes up to 2 s. $1 says why the case waits.
+# The game has played a tick after the mark with none of the arrows held: Space, which does
+# nothing during a game, is held until a tick reads it, and that tick shows the arrows up. Only
+# while a game runs in a window that has the focus. $1 says why the case waits.
+wait_tick_without_arrows() {
+    press space
+    wait_record '^[0-9]+ S\.\.\.\.' "a tick with only Space held, $1"
+    release space
+}
+
+# The game has played a tick after the mark with none of the keys held, where no key can reach
+# it (the focus is elsewhere): the two-second timer's tick shows it, so this takes up to 2 s.
+# $1 says why the case waits.
 wait_tick_without_keys() {
     wait_record '^[0-9]+ \.\.\.\.\. .*timer' "a tick without keys, $1"
+}
+
+# The game-over screen the window shows, its caption and its frame $1 whole, is the one that the
+# replay tool draws from the game's own record. The record must hold a tick after the hit (one
+# that read Space held on the game-over screen, or the count the game writes as it closes), and
+# the caption is the one the window showed on the game-over screen, $2.
+game_over_as_replayed() {
+    cp "$RECORD" "$WORK/so-far.replay"
+    "$REPLAY" "$WORK/so-far.replay" "$WORK/replayed.ppm" >"$WORK/replayed.txt" ||
+        fail "the record does not replay: $(cat "$WORK/so-far.replay")"
+    grep -Eqx 'hits [0-9]+' "$WORK/replayed.txt" ||
+        fail "the record replays to no single hit: $(cat "$WORK/replayed.txt")"
+    [ "$(head -n 1 "$WORK/replayed.txt")" = "$2" ] ||
+        fail "the replay ends with the caption '$(head -n 1 "$WORK/replayed.txt")', the window showed '$2'"
+    local differ
+    differ=$(compare -metric AE "$1" "$WORK/replayed.ppm" null: 2>&1)
+    [ "$differ" = "0" ] || fail "$differ pixels of the game-over frame differ from the replay's"
+}
+
+# Waits up to 10 s for the label beside the field to read the caption the window has at the time:
+# in the picture that $1 (screen_shot or shot) takes, with the field (left top side: $2 $3 $4)
+# painted black, what is not black must be that text as the game's face draws it. Leaves the
+# picture in $WORK/label.ppm.
+wait_label() {
+    local take=$1 left=$2 top=$3 side=$4 text deadline
+    deadline=$(( $(date +%s%N) + 10000000000 ))
+    while :; do
+        text=$(caption)
+        "$take" "$WORK/label.ppm"
+        convert "$WORK/label.ppm" -fill black \
+            -draw "rectangle $left,$top $(( left + side - 1 )),$(( top + side - 1 ))" \
+            -depth 8 "ppm:$WORK/margin.ppm" || fail "cannot paint the field over in $WORK/label.ppm"
+        "$FRAME_CHECK" label "$WORK/margin.ppm" "$text" >"$WORK/label.txt" 2>&1 && return 0
+        [ "$(date +%s%N)" -lt "$deadline" ] ||
+            fail "the label never read '$text' (waited 10 s): $(cat "$WORK/label.txt")"
+        sleep 0.05
+    done
 }
 
 # How many ticks of the record had the key $1 (S, L, R, U or D) held.

@@ -18,13 +18,14 @@ case_game_over_focus() {
     mark_record
     press space
     wait_record '^[0-9]+ S' "a tick with Space held on the game-over screen"
-    xdotool windowfocus --sync "$OTHER"
+    game_over_as_replayed "$WORK/over.ppm" "$final"
+    focus "$OTHER"
     mark_record
     wait_tick_without_keys "Space held with the focus in another window"
     [ "$(caption)" = "$final" ] || fail "moving the focus away with Space held left the game over"
     shot "$WORK/away.ppm"
     cmp -s "$WORK/over.ppm" "$WORK/away.ppm" || fail "no game over without the focus"
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
     mark_record
     wait_record '^[0-9]+ S' "a tick with Space held, the focus back"
     [ "$(caption)" = "$final" ] || fail "the focus coming back with Space held left the game over"
@@ -67,8 +68,9 @@ case_unusable_display() {
 }
 
 # Too few file descriptors: below the number the game needs it stops with one line, and where
-# the display is what runs short, that line names it. Below four (the standard three and one to
-# load libraries with) the program does not even start.
+# the display is what runs short, that line names the display and says that descriptors ran out,
+# with the limit. Below four (the standard three and one to load libraries with) the program
+# does not even start.
 case_few_descriptors() {
     start_x
     local limit named=""
@@ -87,7 +89,11 @@ case_few_descriptors() {
         [ "$EXIT_CODE" -eq 1 ] || fail "$limit descriptors: exit code $EXIT_CODE"
         [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^platterun: ' "$WORK/err" ||
             fail "$limit descriptors: message: $(cat "$WORK/err")"
-        grep -q "cannot open the display \"$DISPLAY\"" "$WORK/err" && named=yes
+        if grep -q "cannot open the display \"$DISPLAY\"" "$WORK/err"; then
+            grep -qx "platterun: cannot open the display \"$DISPLAY\": out of file descriptors: the game may have $limit open (ulimit -n)" "$WORK/err" ||
+                fail "$limit descriptors: the display is not said to be short of them: $(cat "$WORK/err")"
+            named=yes
+        fi
     done
     [ -n "$shown" ] || fail "no window even with $limit descriptors"
     [ -n "$named" ] || fail "no limit ran short at the display"

@@ -22,7 +22,7 @@ start_weston() {
         >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
     poll 30 "weston's output window and socket" weston_ready
-    xdotool windowfocus --sync "$WINDOW"
+    focus "$WINDOW"
 }
 
 weston_ready() {
@@ -41,7 +41,7 @@ make_invisible_cursor() {
         fail "cannot make the invisible cursor"
 }
 
-# The game on weston only, the calm game unless PLATTERUN_SEED says otherwise, recording to
+# The game on weston only, the calm game unless the case sets PLATTERUN_SEED, recording to
 # $RECORD. libdecor would draw a title bar, which a kiosk has no use for.
 start_wayland_game() {
     [ -e "$WORK/icons/invisible/cursors/left_ptr" ] || make_invisible_cursor

@@ -1,0 +1,85 @@
+#include "app/event_pump.hpp"
+
+#include "common/frame_clock.hpp"
+
+namespace platterun {
+
+namespace {
+
+bool IsKeyEvent(const SDL_Event& event) {
+    return event.type >= SDL_KEYDOWN && event.type < SDL_MOUSEMOTION;
+}
+
+} // namespace
+
+bool TPumpSchedule::PumpDue(std::uint32_t now, bool queued) const {
+    return Readable || queued || now - Watched >= TickInterval;
+}
+
+void TPumpSchedule::Pumped(std::uint32_t now) {
+    Watched = now;
+    Readable = false;
+}
+
+void TPumpSchedule::Waited(std::uint32_t now, bool readable) {
+    Watched = now;
+    Readable = Readable || readable;
+}
+
+bool TPumpSchedule::TakePads(std::uint32_t now, bool padsOpen) {
+    if (!padsOpen && now - PadsAsked < HotPlugInterval) {
+        return false;
+    }
+    PadsAsked = now;
+    return true;
+}
+
+TEventPump::TEventPump(SDL_Window* window, std::uint32_t now)
+    : X11(TX11Events::Of(window)), Schedule(now) {
+    SDL_SetEventFilter(Filter, this);
+}
+
+TEventPump::~TEventPump() {
+    SDL_SetEventFilter(nullptr, nullptr);
+}
+
+void TEventPump::Pump(std::uint32_t now, bool padsOpen) {
+    if (X11 == nullptr || Schedule.PumpDue(now, X11->Queued())) {
+        KeyEvents = 0;
+        SDL_PumpEvents();
+        Schedule.Pumped(now);
+    }
+    // SDL leaves the pads to the loop (SDL_HINT_AUTO_UPDATE_JOYSTICKS): a pad's buttons are
+    // read for every tick, its monitors for new pads asked only now and then.
+    if (Schedule.TakePads(now, padsOpen)) {
+        SDL_GameControllerUpdate();
+    }
+}
+
+// SDL has set the keys' state before it hands the event here, so an event left out loses
+// nothing of what a tick reads.
+int TEventPump::Filter(void* pump, SDL_Event* event) {
+    if (!IsKeyEvent(*event)) {
+        return 1;
+    }
+    auto& self = *static_cast<TEventPump*>(pump);
+    if (self.X11 != nullptr) {
+        self.X11->Fold();
+    }
+    return ++self.KeyEvents <= KeyEventsAPump ? 1 : 0;
+}
+
+bool TEventPump::Next(SDL_Event& event) {
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void TEventPump::SleepUntil(const TMillisecondClock& clock, std::uint32_t reading) {
+    if (X11 == nullptr) {
+        clock.SleepUntil(reading);
+        return;
+    }
+    const bool readable = clock.WatchUntil(reading, X11->Descriptor());
+    Schedule.Waited(clock.Now(), readable);
+}
+
+} // namespace platterun

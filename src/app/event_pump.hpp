@@ -1,0 +1,72 @@
+// How the loop hears the window system and the pads. SDL's pump reads its X connection and
+// asks the pads' hot-plug monitors on every call, though in a game nothing comes for most
+// ticks; here it runs only when the connection has something (the loop's one wait watches it),
+// when events are queued already, or when no wait has watched the connection for a tick's time
+// (a tick that took 20 ms or more). Without a connection to watch (Wayland) it runs on every
+// pass. The pads are read at every pass while one is open, and asked for new ones every
+// HotPlugInterval. A storm of keys costs in proportion to its size: X's queue is kept folded
+// while SDL reads it, and past KeyEventsAPump key events a pump brings in, the keys' state
+// holds what the others would tell.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/millisecond_clock.hpp"
+#include "app/x11/x11_events.hpp"
+
+namespace platterun {
+
+// How soon a pad plugged in is heard while none is open.
+inline constexpr std::uint32_t HotPlugInterval = 500;
+// Far more key events than a tick can use: a hand on a keyboard makes a few in 20 ms.
+inline constexpr std::uint32_t KeyEventsAPump = 64;
+
+// When to read what, on the loop's clock; plain code, tried without a window.
+class TPumpSchedule {
+  public:
+    explicit TPumpSchedule(std::uint32_t now) : Watched(now), PadsAsked(now) {}
+
+    // Whether the window system's events must be read now; `queued` tells whether some have
+    // been read already and wait in the queue.
+    bool PumpDue(std::uint32_t now, bool queued) const;
+    void Pumped(std::uint32_t now);
+    // A wait that watched the connection ended; `readable` says whether something came.
+    void Waited(std::uint32_t now, bool readable);
+    // Whether the pads are read now, and takes that reading.
+    bool TakePads(std::uint32_t now, bool padsOpen);
+
+  private:
+    std::uint32_t Watched;
+    bool Readable = true;
+    std::uint32_t PadsAsked;
+};
+
+class TEventPump {
+  public:
+    // The connection watched is the window's own, where it has one SDL lets us see.
+    TEventPump(SDL_Window* window, std::uint32_t now);
+    ~TEventPump();
+    TEventPump(const TEventPump&) = delete;
+    TEventPump& operator=(const TEventPump&) = delete;
+
+    // Brings in what has come since the last pass and, when due, the pads' news.
+    void Pump(std::uint32_t now, bool padsOpen);
+    // The next event brought in, without reading anything more.
+    static bool Next(SDL_Event& event);
+    // The loop's one wait, until the clock reads `reading`; it ends early when the connection
+    // has something.
+    void SleepUntil(const TMillisecondClock& clock, std::uint32_t reading);
+
+  private:
+    // SDL's filter, called as SDL turns each event it reads into its own.
+    static int Filter(void* pump, SDL_Event* event);
+
+    std::unique_ptr<TX11Events> X11;
+    TPumpSchedule Schedule;
+    std::uint32_t KeyEvents = 0;
+};
+
+} // namespace platterun

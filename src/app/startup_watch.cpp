@@ -1,0 +1,80 @@
+#include "app/startup_watch.hpp"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include "app/build_info.hpp"
+
+namespace platterun {
+
+namespace {
+
+std::atomic<const char*> Step{"starting"};
+std::atomic<bool> Shown{false};
+// Where the line goes: stderr, or where stderr goes while the libraries' words are held back.
+// Held while the line is written, so that the descriptor cannot close under it.
+std::mutex ReportLock;
+int ReportFd = STDERR_FILENO;
+
+void* Watch(void*) {
+    timespec patience{StartUpPatience.count(), 0};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &patience, &patience) == EINTR) {
+    }
+    if (!Shown) {
+        const std::string line = std::string(AppName) + ": no window after " +
+                                 std::to_string(StartUpPatience.count()) + " s, still " +
+                                 Step.load() + "\n";
+        const std::lock_guard<std::mutex> hold(ReportLock);
+        const ssize_t written = write(ReportFd, line.data(), line.size());
+        static_cast<void>(written);
+    }
+    return nullptr;
+}
+
+// Called by SDL on the thread that adds the event, here the one that shows the window.
+int NoteShown(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN) {
+        Shown = true;
+    }
+    return 0;
+}
+
+} // namespace
+
+int WatchStartUp() {
+    // The watch takes no signal: SIGTERM and SIGINT go to the thread that starts the game.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    pthread_t watch{};
+    const int failure = pthread_create(&watch, nullptr, Watch, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (failure == 0) {
+        pthread_detach(watch);
+    }
+    return failure;
+}
+
+void StartUpStep(const char* step) {
+    Step = step;
+}
+
+void ReportStartUpTo(int fd) {
+    const std::lock_guard<std::mutex> hold(ReportLock);
+    ReportFd = fd;
+}
+
+void EndStartUpWhenShown() {
+    SDL_AddEventWatch(NoteShown, nullptr);
+}
+
+} // namespace platterun

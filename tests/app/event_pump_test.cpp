@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "app/event_pump.hpp"
+#include "common/frame_clock.hpp"
+
+namespace platterun {
+namespace {
+
+// The loop as it runs: a wait to the deadline, then the pass that ticks, then the pass that
+// waits again. What it read and when, step by step.
+struct TStep {
+    const char* What;
+    enum { ssWait, ssPass } Kind;
+    std::uint32_t At;
+    bool Readable = false; // for a wait: whether something came
+    bool Queued = false;   // for a pass: whether Xlib holds events already
+    bool Pumps = false;    // for a pass: whether SDL's pump must run
+};
+
+TEST(PumpSchedule, SdlReadsOnlyWhatCameOrWhatNoWaitHasWatched) {
+    const TStep steps[] = {
+        {"the first pass reads what start-up left", TStep::ssPass, 0, false, false, true},
+        {"the pass that waits", TStep::ssPass, 1, false, false, false},
+        {"a wait to the deadline, nothing came", TStep::ssWait, 20},
+        {"the tick's pass reads nothing", TStep::ssPass, 20, false, false, false},
+        {"nor the pass after the tick", TStep::ssPass, 22, false, false, false},
+        {"a key came during the wait", TStep::ssWait, 31, true},
+        {"the pass reads it", TStep::ssPass, 31, false, false, true},
+        {"and the next one no more", TStep::ssPass, 31, false, false, false},
+        {"a wait to the deadline", TStep::ssWait, 40},
+        {"a caption set during the tick brought an event in", TStep::ssPass, 41, false, true, true},
+        {"a wait to the deadline", TStep::ssWait, 60},
+        {"the tick's pass", TStep::ssPass, 60, false, false, false},
+        {"after a tick of 25 ms no wait has watched for 20 ms", TStep::ssPass, 85, false, false,
+         true},
+        {"after another one as long", TStep::ssPass, 110, false, false, true},
+        {"one of 5 ms", TStep::ssPass, 115, false, false, false},
+    };
+    TPumpSchedule schedule(0);
+    for (const TStep& step : steps) {
+        if (step.Kind == TStep::ssWait) {
+            schedule.Waited(step.At, step.Readable);
+            continue;
+        }
+        EXPECT_EQ(schedule.PumpDue(step.At, step.Queued), step.Pumps) << step.What;
+        if (step.Pumps) {
+            schedule.Pumped(step.At);
+        }
+    }
+}
+
+} // namespace
+} // namespace platterun
