@@ -203,6 +203,7 @@ TKeys TfrmMain::ReadKeys() const {
 void TfrmMain::ShowCaption() {
     const std::string_view caption = Form->Session.Caption().View();
     SDL_SetWindowTitle(Window.get(), std::string(caption).c_str());
+    Events->Expect();
     Form->Presenter.SetCaption(caption);
 }
 
