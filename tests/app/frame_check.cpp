@@ -2,7 +2,10 @@
 //   frame_check title SHOT      the title screen, exactly
 //   frame_check start SHOT      the floor with only the waiter on it, at the start position
 //   frame_check player SHOT     finds the waiter wherever it stands; prints its X Y
-//   frame_check game-over SHOT  the game-over texts stand over the scene
+//   frame_check game-over SHOT [SCENE]
+//                               the game-over texts stand over the scene: black where they
+//                               cover fully, and where they cover nothing the scene SCENE (a
+//                               picture of the same game in play) as it is
 //   frame_check label SHOT TEXT what is not black in SHOT (any size) is TEXT, drawn letter by
 //                               letter in white on black by the game's face at some size
 #include <algorithm>
@@ -90,19 +93,29 @@ std::optional<std::pair<std::int32_t, std::int32_t>> FindWaiter(const TRaster& s
     return found;
 }
 
-// Pixels that both game-over texts cover fully, yet the shot does not show black.
-std::int64_t InkedAsGameOver(const TRaster& shot, TTextFace& face) {
-    std::int64_t wrong = 0;
+// Pixels that the game-over texts cover fully, yet the shot does not show black; and, with a
+// scene, pixels that they do not cover at all, yet the shot does not show as the scene has them.
+std::int64_t InkedAsGameOver(const TRaster& shot, TTextFace& face, const TRaster* scene) {
+    std::vector<std::uint8_t> cover(static_cast<std::size_t>(FieldSize * FieldSize), 0);
     for (const auto& [text, size, top] : {std::tuple{GameOverText, LargeTextSize, LargeTextTop},
                                           std::tuple{HintText, SmallTextSize, SmallTextTop}}) {
         const TCoverage& glyphs = face.Text(text, size);
         const std::int32_t left = TextCentreX - glyphs.Width / 2;
         for (std::int32_t y = 0; y < glyphs.Height; ++y) {
             for (std::int32_t x = 0; x < glyphs.Width; ++x) {
-                const bool full =
-                    glyphs.Alpha[static_cast<std::size_t>(y * glyphs.Width + x)] == 255;
-                wrong += full && shot.At(left + x, top + y) != Black ? 1 : 0;
+                std::uint8_t& at =
+                    cover[static_cast<std::size_t>((top + y) * FieldSize + left + x)];
+                at = std::max(at, glyphs.Alpha[static_cast<std::size_t>(y * glyphs.Width + x)]);
             }
+        }
+    }
+    std::int64_t wrong = 0;
+    for (std::int32_t y = 0; y < FieldSize; ++y) {
+        for (std::int32_t x = 0; x < FieldSize; ++x) {
+            const std::uint8_t at = cover[static_cast<std::size_t>(y * FieldSize + x)];
+            const bool unlike = (at == 255 && shot.At(x, y) != Black) ||
+                                (at == 0 && scene && shot.At(x, y) != scene->At(x, y));
+            wrong += unlike ? 1 : 0;
         }
     }
     return wrong;
@@ -183,7 +196,7 @@ int ReadLabel(const TRaster& shot, std::string_view text) {
     return 1;
 }
 
-int Run(const std::string& mode, const TRaster& shot) {
+int Run(const std::string& mode, const TRaster& shot, const TRaster* scene) {
     if (shot.Width() != FieldSize || shot.Height() != FieldSize) {
         std::cerr << "frame_check: the screenshot is " << shot.Width() << " x " << shot.Height()
                   << ", not the field\n";
@@ -222,8 +235,10 @@ int Run(const std::string& mode, const TRaster& shot) {
         return 0;
     }
     if (mode == "game-over") {
-        const std::int64_t inked = InkedAsGameOver(shot, face);
-        std::cout << inked << " fully inked pixels of the game-over texts are not black\n";
+        const std::int64_t inked = InkedAsGameOver(shot, face, scene);
+        std::cout << inked
+                  << (scene ? " pixels are not the game-over texts over the scene\n"
+                            : " fully inked pixels of the game-over texts are not black\n");
         return inked == 0 ? 0 : 1;
     }
     std::cerr << "frame_check: unknown mode " << mode << '\n';
@@ -234,9 +249,11 @@ int Run(const std::string& mode, const TRaster& shot) {
 } // namespace platterun
 
 int main(int argc, char** argv) {
-    const bool label = argc == 4 && std::string_view(argv[1]) == "label";
-    if (argc != 3 && !label) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    const bool takesMore = mode == "label" || mode == "game-over";
+    if (!(argc == 3 && mode != "label") && !(argc == 4 && takesMore)) {
         std::cerr << "usage: frame_check title|start|player|game-over SHOT.ppm\n"
+                     "       frame_check game-over SHOT.ppm SCENE.ppm\n"
                      "       frame_check label SHOT.ppm TEXT\n";
         return 2;
     }
@@ -245,5 +262,17 @@ int main(int argc, char** argv) {
         std::cerr << "frame_check: cannot read " << argv[2] << '\n';
         return 2;
     }
-    return label ? platterun::ReadLabel(*shot, argv[3]) : platterun::Run(argv[1], *shot);
+    if (mode == "label") {
+        return platterun::ReadLabel(*shot, argv[3]);
+    }
+    std::optional<platterun::TRaster> scene;
+    if (argc == 4) {
+        scene = platterun::ReadPpm(argv[3]);
+        if (!scene || scene->Width() != platterun::FieldSize ||
+            scene->Height() != platterun::FieldSize) {
+            std::cerr << "frame_check: " << argv[3] << " is no picture of the field\n";
+            return 2;
+        }
+    }
+    return platterun::Run(argv[1], *shot, scene ? &*scene : nullptr);
 }

@@ -1,7 +1,9 @@
 // Replays a game recorded by the window (or any replay file) and shows how it ended:
-//   replay FILE [FRAME.ppm]
+//   replay FILE [FRAME.ppm [SCENE.ppm]]
 // prints the caption the window showed at the end, then the score, the ticks of the hits and
-// the digest of the final state; with FRAME it also writes the frame the window showed last.
+// the digest of the final state; with FRAME it also writes the frame the window showed last,
+// and with SCENE the floor, the waiter and the plates of that frame as a game in play shows
+// them, without the texts of a game over.
 //   replay --captions FILE
 // prints every caption the window showed, one a line, each time it changed.
 #include <fstream>
@@ -36,8 +38,8 @@ void PrintCaptions(const platterun::TReplay& replay) {
 int main(int argc, char** argv) {
     using namespace platterun;
     const bool captions = argc == 3 && std::string_view(argv[1]) == "--captions";
-    if (argc != 2 && argc != 3) {
-        std::cerr << "usage: replay FILE [FRAME.ppm] | replay --captions FILE\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: replay FILE [FRAME.ppm [SCENE.ppm]] | replay --captions FILE\n";
         return 2;
     }
     if (captions) {
@@ -63,15 +65,19 @@ int main(int argc, char** argv) {
     std::string summary;
     AppendSummary(summary, played.Summary);
     std::cout << played.Caption.View() << '\n' << summary;
-    if (argc == 3) {
+    if (argc >= 3) {
         try {
             TArtSet art;
             TRaster frame(FieldSize, FieldSize);
             TCanvas canvas(frame, art.Face);
-            ComposeFrame(played.Game, art.Art, canvas);
-            if (!WritePpm(frame, argv[2])) {
-                std::cerr << "replay: cannot write " << argv[2] << '\n';
-                return 1;
+            TGame scene = played.Game;
+            scene.GameState = gsPlaying;
+            for (int picture = 2; picture < argc; ++picture) {
+                ComposeFrame(picture == 2 ? played.Game : scene, art.Art, canvas);
+                if (!WritePpm(frame, argv[picture])) {
+                    std::cerr << "replay: cannot write " << argv[picture] << '\n';
+                    return 1;
+                }
             }
         } catch (const std::exception& error) {
             std::cerr << "replay: " << error.what() << '\n';

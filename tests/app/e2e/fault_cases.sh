@@ -132,6 +132,10 @@ case_key_storm() {
     release space
     after=$(resident)
     echo "resident memory ${before} kB before the storm, ${after} kB after"
+    if [ -n "${STORM_MEMORY_UNJUDGED:-}" ]; then
+        echo "a sanitizer's allocator holds freed memory: the memory is not judged"
+        return 0
+    fi
     [ "$after" -le $(( 2 * before )) ] ||
         fail "the game grew from $before kB to $after kB with the storm"
 }

@@ -378,13 +378,16 @@ wait_tick_without_keys() {
 }
 
 # The game-over screen the window shows, its caption and its frame $1 whole, is the one that the
-# replay tool draws from the game's own record. The record must hold a tick after the hit (one
-# that read Space held on the game-over screen, or the count the game writes as it closes), and
-# the caption is the one the window showed on the game-over screen, $2.
+# replay tool draws from the game's own record, and that frame is the scene of the same game in
+# play with the game-over texts over it. The record must hold a tick after the hit (one that
+# read Space held on the game-over screen, or the count the game writes as it closes), and the
+# caption is the one the window showed on the game-over screen, $2.
 game_over_as_replayed() {
     cp "$RECORD" "$WORK/so-far.replay"
-    "$REPLAY" "$WORK/so-far.replay" "$WORK/replayed.ppm" >"$WORK/replayed.txt" ||
+    "$REPLAY" "$WORK/so-far.replay" "$WORK/replayed.ppm" "$WORK/scene.ppm" >"$WORK/replayed.txt" ||
         fail "the record does not replay: $(cat "$WORK/so-far.replay")"
+    "$FRAME_CHECK" game-over "$1" "$WORK/scene.ppm" >"$WORK/over.txt" ||
+        fail "the game-over frame is not the texts over the game's scene: $(cat "$WORK/over.txt")"
     grep -Eqx 'hits [0-9]+' "$WORK/replayed.txt" ||
         fail "the record replays to no single hit: $(cat "$WORK/replayed.txt")"
     [ "$(head -n 1 "$WORK/replayed.txt")" = "$2" ] ||

@@ -49,7 +49,7 @@ case_authority_files() {
 }
 
 STUCK_PIDS=()
-trap 'for pid in "${STUCK_PIDS[@]}"; do stop pid KILL; done; cleanup' EXIT
+trap 'for STUCK in "${STUCK_PIDS[@]}"; do stop STUCK KILL; done; cleanup' EXIT
 
 # Whether the file $1 holds the one line of the start-up watch naming the step $2.
 names_step() {
@@ -57,16 +57,17 @@ names_step() {
 }
 
 # A start-up that never shows a window says, once its patience has run out, which step it is
-# still at, and goes on: here fontconfig reads an endless configuration (as it takes long when
-# it builds a large cache), and a server took the connection and never answers (it is stopped).
-# Both start side by side; then SIGTERM ends each with 0.
+# still at, and goes on: here fontconfig waits for its configuration from a FIFO nobody writes
+# (as it takes long when it builds a large cache), and a server took the connection and never
+# answers (it is stopped). Both start side by side; then SIGTERM ends each with 0.
 case_startup_stuck() {
     start_x
     local fonts=$DISPLAY
     start_x
     local stopped=$DISPLAY stopped_pid=$XVFB_PID
     kill -STOP "$stopped_pid"
-    DISPLAY=$fonts FONTCONFIG_FILE=/dev/zero env --default-signal=INT "$PLATTERUN" \
+    mkfifo "$WORK/fonts.conf"
+    DISPLAY=$fonts FONTCONFIG_FILE="$WORK/fonts.conf" env --default-signal=INT "$PLATTERUN" \
         2>"$WORK/fonts.err" &
     STUCK_PIDS+=($!)
     DISPLAY=$stopped env --default-signal=INT "$PLATTERUN" 2>"$WORK/display.err" &
