@@ -50,10 +50,12 @@ say_gone() {
     pid=""
 }
 
+# A window manager keeps nothing that needs a clean end, and one may never end on a TERM (fluxbox
+# after a failed round of full screens spins on): it is killed, so that a failure ends the case.
 cleanup() {
     stop GAME_PID KILL
     stop OTHER_PID KILL
-    stop WM_PID TERM
+    stop WM_PID KILL
     stop XVFB_PID TERM
     rm -rf "$WORK"
 }
