@@ -53,7 +53,9 @@ say_gone() {
 cleanup() {
     stop GAME_PID KILL
     stop OTHER_PID KILL
-    stop WM_PID TERM
+    # A window manager may ignore TERM (fluxbox does at times), and waiting for it would hold a
+    # failed test until ctest's timeout.
+    stop WM_PID KILL
     stop XVFB_PID TERM
     rm -rf "$WORK"
 }
