@@ -26,6 +26,12 @@ void TPumpSchedule::Waited(std::uint32_t now, bool readable) {
     Readable = Readable || readable;
 }
 
+bool TPumpSchedule::TakeWatch() {
+    const bool watch = !Expected;
+    Expected = false;
+    return watch;
+}
+
 bool TPumpSchedule::TakePads(std::uint32_t now, bool padsOpen) {
     if (!padsOpen && now - PadsAsked < HotPlugInterval) {
         return false;
@@ -84,6 +90,11 @@ bool TEventPump::Next(SDL_Event& event) {
 void TEventPump::SleepUntil(const TMillisecondClock& clock, std::uint32_t reading) {
     if (X11 == nullptr) {
         clock.SleepUntil(reading);
+        return;
+    }
+    if (!Schedule.TakeWatch()) {
+        clock.SleepUntil(reading);
+        Schedule.Waited(clock.Now(), true);
         return;
     }
     const bool readable = clock.WatchUntil(reading, X11->Descriptor());

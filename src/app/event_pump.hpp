@@ -35,12 +35,18 @@ class TPumpSchedule {
     void Pumped(std::uint32_t now);
     // A wait that watched the connection ended; `readable` says whether something came.
     void Waited(std::uint32_t now, bool readable);
+    // A request of ours will bring events back: the next wait need not watch for them, and the
+    // pass after it reads them.
+    void Expect() { Expected = true; }
+    // Whether the next wait watches the connection; takes the expectation.
+    bool TakeWatch();
     // Whether the pads are read now, and takes that reading.
     bool TakePads(std::uint32_t now, bool padsOpen);
 
   private:
     std::uint32_t Watched;
     bool Readable = true;
+    bool Expected = false;
     std::uint32_t PadsAsked;
 };
 
@@ -57,6 +63,9 @@ class TEventPump {
     // The next event brought in, after what Xlib holds already; reads nothing more from the
     // connection.
     bool Next(SDL_Event& event);
+    // The window has asked for something that the server answers with events (a new caption's
+    // property notices): they are read at the next tick, not woken for while the loop sleeps.
+    void Expect() { Schedule.Expect(); }
     // The loop's one wait, until the clock reads `reading`; it ends early when the connection
     // has something.
     void SleepUntil(const TMillisecondClock& clock, std::uint32_t reading);

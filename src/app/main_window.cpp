@@ -200,6 +200,7 @@ void TfrmMain::SetCaption(const TCaption& caption) {
     }
     Caption = caption;
     SDL_SetWindowTitle(Window.get(), std::string(caption.View()).c_str());
+    Events->Expect();
     Form->Presenter.SetCaption(caption.View());
 }
 

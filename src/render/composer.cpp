@@ -1,5 +1,8 @@
 #include "render/composer.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "render/masked_rows.hpp"
 
 namespace platterun {
@@ -7,7 +10,7 @@ namespace platterun {
 namespace {
 
 void DrawScene(const TGame& game, const TArt& art, TRaster& target) {
-    BitBlt(target, 0, 0, FieldSize, FieldSize, art.Background, 0, 0);
+    DrawFloor(target, FieldRect, art);
     DrawSprites(game, art, target);
 }
 
@@ -24,6 +27,31 @@ void DrawTexts(TCanvas& canvas, std::string_view large) {
 }
 
 } // namespace
+
+std::int32_t FloorPeriod(const TRaster& floor) {
+    const auto rowBytes = static_cast<std::size_t>(floor.Width()) * sizeof(TPixel);
+    for (std::int32_t y = SpriteSize; y < floor.Height(); ++y) {
+        if (std::memcmp(floor.Row(y), floor.Row(y - SpriteSize), rowBytes) != 0) {
+            return floor.Height();
+        }
+    }
+    return std::min(SpriteSize, floor.Height());
+}
+
+// Each run of rows up to the end of a period is one block, read from the same rows of the first
+// period: the whole field is a copy of one tile's height of rows, again and again.
+void DrawFloor(TRaster& target, const TRect& rect, const TArt& art) {
+    const TRect part = Intersection(Intersection(rect, target.Bounds()), art.Background.Bounds());
+    if (part.Empty()) {
+        return;
+    }
+    for (std::int32_t top = part.Top; top < part.Bottom;) {
+        const std::int32_t source = top % art.FloorPeriod;
+        const std::int32_t rows = std::min(part.Bottom - top, art.FloorPeriod - source);
+        BitBlt(target, part.Left, top, part.Width(), rows, art.Background, part.Left, source);
+        top += rows;
+    }
+}
 
 // The mask turns the sprite's area white, then the picture's colours are ANDed into it; only the
 // opaque box is touched, since the rest of the cell leaves the frame as it is. The box lies inside

@@ -30,11 +30,21 @@ struct TArt {
     const TRaster& Sheet;
     const TRaster& Background;
     TSpriteBoxes Boxes;
+    // The floor's rows repeat every FloorPeriod rows, so that putting it back reads only the rows
+    // of the first period, which stay in the processor's cache, rather than all of them.
+    std::int32_t FloorPeriod;
 };
 
+// The height of a tile where every row of the floor equals the row a tile above it, else the
+// floor's own height.
+std::int32_t FloorPeriod(const TRaster& floor);
+
 inline TArt MakeArt(const TRaster& sheet, const TRaster& background) {
-    return {sheet, background, FindSpriteBoxes(sheet)};
+    return {sheet, background, FindSpriteBoxes(sheet), FloorPeriod(background)};
 }
+
+// Puts the floor back over the rectangle of the target, clipped to both.
+void DrawFloor(TRaster& target, const TRect& rect, const TArt& art);
 
 // One sprite of a frame: the row of the sheet that holds it, its opaque box within its cell, and
 // where the cell's corner lies on the field.

@@ -134,9 +134,7 @@ void TFrameComposer::ListRuns() {
 // again where it lies on marked tiles, in the frame's order; the rest is not touched.
 void TFrameComposer::Repaint(const TGame& game) {
     TRaster& target = Canvas.Target();
-    const auto restore = [&](const TRect& r) {
-        BitBlt(target, r.Left, r.Top, r.Width(), r.Height(), Art.Background, r.Left, r.Top);
-    };
+    const auto restore = [&](const TRect& r) { DrawFloor(target, r, Art); };
     std::int64_t runsCost = 0;
     for (const TRect& r : Damage) {
         runsCost += CopyCost(r);

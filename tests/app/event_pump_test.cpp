@@ -49,5 +49,21 @@ TEST(PumpSchedule, SdlReadsOnlyWhatCameOrWhatNoWaitHasWatched) {
     }
 }
 
+// A caption set by the game comes back as property notices: the wait after it does not watch
+// for them (it would wake early for each new score), and the pass after that wait reads them.
+TEST(PumpSchedule, EventsTheGameAskedForAreReadAfterTheNextWait) {
+    TPumpSchedule schedule(0);
+    schedule.Pumped(0);
+    EXPECT_TRUE(schedule.TakeWatch()) << "a wait with nothing asked for watches";
+    schedule.Waited(20, false);
+    EXPECT_FALSE(schedule.PumpDue(20, false));
+    schedule.Expect();
+    EXPECT_FALSE(schedule.TakeWatch()) << "the wait after a caption watched";
+    schedule.Waited(40, true);
+    EXPECT_TRUE(schedule.PumpDue(40, false)) << "the pass after it did not read";
+    schedule.Pumped(40);
+    EXPECT_TRUE(schedule.TakeWatch()) << "the wait after that did not watch again";
+}
+
 } // namespace
 } // namespace platterun

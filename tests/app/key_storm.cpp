@@ -7,13 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace {
-
-// Requests handed to the server at once: far fewer than its queue holds, enough to keep it busy.
-constexpr long PairsAFlush = 1000;
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: key_storm KEYSYM PAIRS\n";
@@ -39,12 +32,11 @@ int main(int argc, char** argv) {
         std::cerr << "key_storm: no key sends " << argv[1] << "\n";
         return 1;
     }
+    // Xlib sends the requests as its buffer fills; the last ones go with the round trip that
+    // waits for the server to have made every event.
     for (long i = 0; i < pairs; ++i) {
         XTestFakeKeyEvent(display, code, True, CurrentTime);
         XTestFakeKeyEvent(display, code, False, CurrentTime);
-        if ((i + 1) % PairsAFlush == 0) {
-            XFlush(display);
-        }
     }
     XSync(display, False);
     XCloseDisplay(display);

@@ -42,6 +42,37 @@ bool Covers(const TRaster& sheet, std::int32_t row, std::int32_t x, std::int32_t
            sheet.At(MaskColumn + u, row + v) == White;
 }
 
+// The floor is put back from the rows of its first tile's height and must show exactly what the
+// whole floor holds there: the field, blocks within a tile's rows and across them, a block clipped
+// at the field's edges, an empty one; and over a floor whose rows do not repeat, which is read as
+// it is.
+TEST_F(Composer, FloorPutBackShowsWhatTheWholeFloorHoldsThere) {
+    TRaster uneven = *Background;
+    uneven.Set(3, 100, Rgb(1, 2, 3));
+    const TArt unevenArt = MakeArt(*Sheet, uneven);
+    EXPECT_EQ(Art().FloorPeriod, SpriteSize);
+    EXPECT_EQ(unevenArt.FloorPeriod, FieldSize);
+    for (const TArt* art : {&Art(), &unevenArt}) {
+        for (const TRect& rect :
+             {FieldRect, TRect{5, 7, 29, 31}, TRect{40, 20, 90, 75}, TRect{100, 31, 101, 33},
+              TRect{0, 64, FieldSize, 96}, TRect{-10, -40, 30, 500}, TRect{470, 450, 520, 490},
+              TRect{3, 3, 3, 40}}) {
+            TRaster expected(FieldSize, FieldSize);
+            const TRect part = Intersection(rect, FieldRect);
+            for (std::int32_t y = part.Top; y < part.Bottom; ++y) {
+                for (std::int32_t x = part.Left; x < part.Right; ++x) {
+                    expected.Set(x, y, art->Background.At(x, y));
+                }
+            }
+            TRaster drawn(FieldSize, FieldSize);
+            DrawFloor(drawn, rect, *art);
+            ASSERT_EQ(drawn, expected)
+                << "floor period " << art->FloorPeriod << ", block at " << rect.Left << ", "
+                << rect.Top << " to " << rect.Right << ", " << rect.Bottom;
+        }
+    }
+}
+
 TEST_F(Composer, FirstFrameOfAGameIsFloorAndPlayerOnly) {
     const TGame game = Scene(gsPlaying, {{-32, -32, 1, 1, 0}});
     const TRaster frame = Compose(game);

@@ -68,7 +68,10 @@ case " $* " in
     echo "Inst mandoc (1.14.6-1 Debian:12.8/stable, Debian-Security:12/stable-security [amd64])"
     echo "Conf cmake (3.25.1-1 Debian:12.8/stable [amd64])"
     ;;
-*" --print-uris "*) printf "'http://deb/%s.deb' %s.deb 1000000 MD5Sum:0\n" a a b b c c ;;
+*" --print-uris "*)
+    # Archives already in apt's cache are not listed.
+    [ -n "${FAKE_CACHED:-}" ] || printf "'http://deb/%s.deb' %s.deb 1000000 MD5Sum:0\n" a a b b c c
+    ;;
 *" install "*)
     if [[ " $* " == *" APT::Status-Fd=1 "* ]]; then
         for at in 0 35.2 66.7 100; do echo "dlstatus:1:$at:Retrieving file 1 of 3"; done
@@ -93,7 +96,9 @@ mkdir -p node_modules
 FAKE
 cat >"$fakes/apt-cache" <<'FAKE'
 #!/usr/bin/env bash
-printf 'Package: %s\nInstalled-Size: 1628\n\n' "${@:3}"
+size=1628
+[ -z "${FAKE_CACHED:-}" ] || size=100
+for name in "${@:3}"; do printf 'Package: %s\nInstalled-Size: %s\n\n' "$name" "$size"; done
 FAKE
 chmod +x "$fakes"/*
 
@@ -113,7 +118,7 @@ run() {
     fi
     local code=0
     env -i PATH="$path" HOME="$work" CALLS="$work/$name.calls" FAKE_UID="$uid" \
-        ${sudo_user:+SUDO_USER="$sudo_user"} \
+        ${sudo_user:+SUDO_USER="$sudo_user"} ${cached:+FAKE_CACHED=1} \
         FAKE_MISSING="$missing" FAKE_APT_FAILS="$fails" PLATTERUN_APT_LOG="$work/$name.log" \
         "$tools/bash" "${caller:-$script}" "$@" >"$work/$name.out" 2>"$work/$name.err" || code=$?
     touch "$work/$name.calls"
@@ -155,15 +160,23 @@ expect with_sudo calls "sudo env DEBIAN_FRONTEND=noninteractive apt-get update"
 expect with_sudo calls \
     "apt-get install -y --no-install-recommends cmake debhelper -o APT::Status-Fd=1 [DEBIAN_FRONTEND=noninteractive]"
 expect with_sudo out "Installing 2 missing packages: cmake debhelper"
-expect with_sudo out "that is 3 packages from Debian:12.8/stable, Debian-Security:12/stable-security, about 3 MB to download and 5 MB on disk"
+expect with_sudo out "that is 3 packages from Debian:12.8/stable, Debian-Security:12/stable-security, about 3 MB to download and about 5 MB on disk"
 refuse with_sudo out "noise"
 expect with_sudo log "Unpacking noise"
 expect with_sudo log "pmstatus:cmake:48.1:Unpacking cmake"
 refuse with_sudo out "status:"
-progress=$(grep '^  ' "$work/with_sudo.out")
-[ "$progress" = "$(printf '  %s\n' "Downloading: 0%" "Downloading: 30%" "Downloading: 60%" \
-    "Downloading: 100%" "Installing: 0%" "Installing: 40%" "Installing: 90%")" ] ||
-    { echo "with_sudo: progress lines:"; echo "$progress"; status=1; }
+# Each tenth that apt passes has its line, in order; a slow apt may add more between them.
+progress=$(grep '^  ' "$work/with_sudo.out" | tr '\n' '|')
+fetch='\(Retrieving file 1 of 3\)' unpack='\(Unpacking cmake\)'
+tenths="  Downloading: 0% $fetch\|.*  Downloading: 35% $fetch\|.*  Downloading: 66% $fetch\|"
+tenths+=".*  Downloading: 100% $fetch\|.*  Installing: 0% $unpack\|.*  Installing: 48% $unpack\|"
+tenths+=".*  Installing: 99% $unpack\|"
+grep -Eqx "$tenths" <<<"$progress" ||
+    { echo "with_sudo: progress lines:"; grep '^  ' "$work/with_sudo.out"; status=1; }
+
+# Small and already downloaded: no "about 0 MB".
+cached=1 run cached 0 0 no "cmake" 0 play
+expect cached out "that is 3 packages from Debian:12.8/stable, Debian-Security:12/stable-security, under 1 MB to download and under 1 MB on disk"
 
 # Root by sudo: apt runs as root, without sudo again, and the log and its folder are the user's
 # who ran sudo.

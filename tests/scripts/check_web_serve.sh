@@ -2,7 +2,8 @@
 # Runs scripts/web in a made-up tree, whose install-deps and cmake are stand-ins that only note
 # that they ran, and whose page is one known file: on a port another program holds it says so in
 # one line and exits non-zero, without an address; on a free one it prints the address once the
-# page is served there, answers a path no file can have with 400 and no traceback, and Ctrl+C
+# page is served there, serves each kind of the page's files with its type, answers a path no
+# file can have with 400 and no traceback, and Ctrl+C
 # ends it with 0. With "refuse PORT", a port that is none is one line and exit 2 before anything
 # is installed or built. Every wait is a bounded poll.
 # Usage: check_web_serve.sh SCRIPT [refuse PORT]
@@ -39,6 +40,12 @@ printf '#!/bin/sh\ntouch "%s/ran"\n' "$work" >"$tree/scripts/install-deps"
 printf '#!/bin/sh\ntouch "%s/ran"\n' "$work" >"$work/bin/cmake"
 chmod +x "$tree/scripts/install-deps" "$work/bin/cmake"
 echo "the page of this test" >"$tree/build/web/page/index.html"
+types=(index.html:text/html shell.js:text/javascript page.css:text/css
+    platterun.wasm:application/wasm manifest.webmanifest:application/manifest+json
+    icon-192.png:image/png favicon.ico:image/vnd.microsoft.icon)
+for pair in "${types[@]:1}"; do
+    : >"$tree/build/web/page/${pair%%:*}"
+done
 export PATH="$work/bin:$PATH"
 
 if [ "${2:-}" = refuse ]; then
@@ -84,6 +91,12 @@ poll "the address" grep -q "http://127.0.0.1:$port/" "$work/out"
 page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode(), end="")' \
     "http://127.0.0.1:$port/index.html") || fail "no page at the address printed"
 [ "$page" = "the page of this test" ] || fail "the address serves '$page'"
+# Each kind of the page's files with its type, the manifest's too.
+for pair in "${types[@]}"; do
+    type=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).headers.get_content_type())' \
+        "http://127.0.0.1:$port/${pair%%:*}") || fail "no ${pair%%:*}"
+    [ "$type" = "${pair#*:}" ] || fail "${pair%%:*} served as $type, not ${pair#*:}"
+done
 answer=$(python3 -c '
 import sys, urllib.error, urllib.request
 try:

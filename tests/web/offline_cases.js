@@ -4,9 +4,9 @@
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const images = require('./images.js');
 
 // How the build writes the worker (src/web/page_worker.cmake), for a second build in a test.
 const workerCommand = process.env.WORKER_COMMAND;
@@ -42,7 +42,7 @@ const tryUpdate = `(async () => {
 })()`;
 
 function sha256(file) {
-  return require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+  return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 }
 
 // A second build of the page in folder, from the first: one change that reaches both the page's
@@ -97,6 +97,14 @@ module.exports = ({ desktopFrame, expectCanvasShows, started, Seed }) => ({
     })()`);
     assert.strictEqual(favicon, 'image/vnd.microsoft.icon');
     assert.deepStrictEqual(server.missing, []);
+    // Chromium says through the DevTools protocol what it would miss to install the page; no
+    // protocol of Firefox's says so.
+    if (page.devTools) {
+      const { errors } = await page.devTools.send('Page.getAppManifest');
+      assert.deepStrictEqual(errors, []);
+      const { installabilityErrors } = await page.devTools.send('Page.getInstallabilityErrors');
+      assert.deepStrictEqual(installabilityErrors, []);
+    }
   },
 
   // Once the page's worker is ready the host can go from the network: a reload shows the title

@@ -117,8 +117,7 @@ resident() {
 }
 
 # A storm of 100,000 presses and releases of an arrow, sent faster than the game ticks: once it
-# has passed, the game takes a Space again, and its memory has not grown with the storm (unless
-# STORM_MEMORY is "unmeasured": under AddressSanitizer the memory is its allocator's).
+# has passed, the game takes a Space again, and its memory has not grown with the storm.
 case_key_storm() {
     start_x
     start_game
@@ -131,12 +130,12 @@ case_key_storm() {
     wait_caption 'Platterun:0' 30
     echo "the game took Space $(( ($(date +%s%N) - sent) / 1000000 )) ms after the storm"
     release space
-    if [ "${STORM_MEMORY:-}" = unmeasured ]; then
-        echo "resident memory not measured: AddressSanitizer holds back what the storm freed"
-        return 0
-    fi
     after=$(resident)
     echo "resident memory ${before} kB before the storm, ${after} kB after"
+    if [ -n "${STORM_MEMORY_UNJUDGED:-}" ]; then
+        echo "a sanitizer's allocator holds freed memory: the memory is not judged"
+        return 0
+    fi
     [ "$after" -le $(( 2 * before )) ] ||
         fail "the game grew from $before kB to $after kB with the storm"
 }

@@ -50,11 +50,11 @@ say_gone() {
     pid=""
 }
 
+# A window manager keeps nothing that needs a clean end, and one may never end on a TERM (fluxbox
+# after a failed round of full screens spins on): it is killed, so that a failure ends the case.
 cleanup() {
     stop GAME_PID KILL
     stop OTHER_PID KILL
-    # A window manager may ignore TERM (fluxbox does at times), and waiting for it would hold a
-    # failed test until ctest's timeout.
     stop WM_PID KILL
     stop XVFB_PID TERM
     rm -rf "$WORK"
