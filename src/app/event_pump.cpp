@@ -75,7 +75,15 @@ int TEventPump::Filter(void* pump, SDL_Event* event) {
     return ++self.KeyEvents <= KeyEventsAPump ? 1 : 0;
 }
 
+// A handler's request brings in, with its reply, what the server sent before it (SDL's calls
+// make round trips, leaving full screen among them): SDL takes those events in before the next
+// one is handled, so that each handler sees the window as the server last told it. Under
+// fluxbox the window back from full screen is put back to its size with SDL's view of the
+// frame, which the events held there set.
 bool TEventPump::Next(SDL_Event& event) {
+    if (X11 != nullptr && X11->Queued()) {
+        SDL_PumpEvents();
+    }
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 

@@ -5,7 +5,7 @@
 // (a tick that took 20 ms or more). Without a connection to watch (Wayland) it runs on every
 // pass. The pads are read at every pass while one is open, and asked for new ones every
 // HotPlugInterval. A storm of keys costs in proportion to its size: X's queue is kept folded
-// while SDL reads it, and past KeyEventsAPump key events a pump brings in, the keys' state
+// while SDL reads it, and past KeyEventsAPump key events a pass brings in, the keys' state
 // holds what the others would tell.
 #pragma once
 
@@ -60,8 +60,9 @@ class TEventPump {
 
     // Brings in what has come since the last pass and, when due, the pads' news.
     void Pump(std::uint32_t now, bool padsOpen);
-    // The next event brought in, without reading anything more.
-    static bool Next(SDL_Event& event);
+    // The next event brought in, after what Xlib holds already; reads nothing more from the
+    // connection.
+    bool Next(SDL_Event& event);
     // The window has asked for something that the server answers with events (a new caption's
     // property notices): they are read at the next tick, not woken for while the loop sleeps.
     void Expect() { Schedule.Expect(); }

@@ -132,7 +132,7 @@ void TfrmMain::HandleEvents() {
     }
     Events->Pump(Milliseconds.Now(), Pads.AnyOpen());
     SDL_Event event;
-    while (!FormClosed && TEventPump::Next(event)) {
+    while (!FormClosed && Events->Next(event)) {
         HandleEvent(event);
     }
 }

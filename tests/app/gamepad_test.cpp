@@ -94,7 +94,7 @@ TEST_F(VirtualPad, ThePumpReadsAnOpenPadAtEveryPassAndLooksForPadsNowAndThen) {
     const auto pass = [&](std::uint32_t now, bool padsOpen) {
         pump.Pump(now, padsOpen);
         SDL_Event event;
-        while (TEventPump::Next(event)) {
+        while (pump.Next(event)) {
             Pads.HandleEvent(event);
         }
     };

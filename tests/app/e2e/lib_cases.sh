@@ -23,6 +23,24 @@ case_stale_ids() {
     ! running "$own" || { kill "$own"; fail "a test's clean-up left its game running"; }
 }
 
+# A test's clean-up ends even when its window manager ignores TERM, and takes the manager along.
+case_stubborn_wm() {
+    local status=0 wm
+    cat >"$WORK/stubborn" <<'SCRIPT'
+trap '' TERM
+echo $$ >"$1"
+while :; do sleep 1; done
+SCRIPT
+    timeout 30 bash -c 'source "$1"; bash "$2" "$3" & WM_PID=$!; poll 10 "the manager" test -s "$3"' \
+        _ "$(dirname "$0")/lib.sh" "$WORK/stubborn" "$WORK/wm" || status=$?
+    wm=$(cat "$WORK/wm")
+    if running "$wm"; then
+        kill -KILL "$wm"
+        fail "a test's clean-up left a window manager that ignores TERM running (status $status)"
+    fi
+    [ "$status" -eq 0 ] || fail "a test's clean-up with a window manager that ignores TERM: status $status"
+}
+
 # Whether the process $1 runs: a killed process whose parent has gone stays a zombie until the
 # system reaps it, and kill -0 still finds it.
 running() {
