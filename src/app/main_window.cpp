@@ -1,12 +1,16 @@
 #include "app/main_window.hpp"
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
+#include "app/build_info.hpp"
+#include "app/descriptor_room.hpp"
 #include "app/display_loss.hpp"
 #include "app/key_map.hpp"
 #include "app/quit_signal.hpp"
 #include "app/x11/full_screen_support.hpp"
+#include "app/x11/window_system.hpp"
 #include "render/icon.hpp"
 
 namespace platterun {
@@ -38,6 +42,19 @@ std::uint64_t GameSeed() {
 }
 
 } // namespace
+
+std::unique_ptr<TScreenTarget> OpenFrameTarget(SDL_Window* window) {
+    // A connection of the target's own and the memory's descriptor.
+    constexpr int ShmDescriptors = 2;
+    auto target = OpenShmTarget(window);
+    if (target == nullptr && OnX11()) {
+        if (const auto shortage = DescriptorShortage(ShmDescriptors)) {
+            std::cerr << AppName << ": drawing without the X server's shared memory: " << *shortage
+                      << '\n';
+        }
+    }
+    return target;
+}
 
 TfrmMain::TfrmMain(TTextFace& face, std::int32_t scale)
     : Face(face), WindowedSize(FieldSize * scale), StartUp(Milliseconds.Now()) {

@@ -23,6 +23,10 @@
 
 namespace platterun {
 
+// The X server's shared memory where it can be had, else nothing (SDL's window surface then).
+// Where it cannot be had for want of descriptors the game plays on, and says why.
+std::unique_ptr<TScreenTarget> OpenFrameTarget(SDL_Window* window);
+
 class TfrmMain : private TLoopHost {
   public:
     // Creates the window, still hidden, showing each pixel of the field as scale x scale pixels,
@@ -80,7 +84,7 @@ class TfrmMain : private TLoopHost {
     // frame is composed where the presenter keeps it.
     struct TForm {
         TForm(SDL_Window* window, TTextFace& face, std::uint64_t seed, std::uint32_t startUp)
-            : Presenter(window, face, OpenShmTarget(window)), Canvas(Presenter.Frame(), face),
+            : Presenter(window, face, OpenFrameTarget(window)), Canvas(Presenter.Frame(), face),
               Session(seed, startUp, Sprites.Art, Canvas) {}
 
         TSpriteArt Sprites;

@@ -73,7 +73,7 @@ case_unusable_display() {
 # does not even start.
 case_few_descriptors() {
     start_x
-    local limit named=""
+    local limit named="" drawn_short="" silent=""
     for limit in $(seq 4 16); do
         # Only the standard three stay open, whatever the test runner passed down.
         bash -c 'for fd in $(ls /proc/$$/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
@@ -83,7 +83,13 @@ case_few_descriptors() {
         poll 10 "a window or the end of the game with $limit descriptors" shown_or_ended
         if [ -n "$shown" ]; then
             stop GAME_PID TERM
-            break
+            # Short of descriptors only for the frames' shared memory, the game plays on through
+            # SDL's window surface and says why; with enough, it says nothing.
+            [ -s "$WORK/err" ] || { silent=yes; break; }
+            grep -qx "platterun: drawing without the X server's shared memory: out of file descriptors: the game may have $limit open (ulimit -n)" "$WORK/err" ||
+                fail "$limit descriptors, a window: message: $(cat "$WORK/err")"
+            drawn_short=yes
+            continue
         fi
         wait_game "$limit descriptors, no window"
         [ "$EXIT_CODE" -eq 1 ] || fail "$limit descriptors: exit code $EXIT_CODE"
@@ -95,8 +101,9 @@ case_few_descriptors() {
             named=yes
         fi
     done
-    [ -n "$shown" ] || fail "no window even with $limit descriptors"
+    [ -n "$silent" ] || fail "no window without a word even with $limit descriptors"
     [ -n "$named" ] || fail "no limit ran short at the display"
+    [ -n "$drawn_short" ] || fail "no limit ran short at the frames' shared memory"
 }
 
 # Sets shown to the game's window once there is one; true then, or once the game has ended.
