@@ -92,7 +92,8 @@ FAKE
 cat >"$fakes/npm" <<'FAKE'
 #!/usr/bin/env bash
 echo "npm $* [uid=$FAKE_UID]" >>"$CALLS"
-mkdir -p node_modules
+mkdir -p node_modules/puppeteer-core
+echo '{}' >node_modules/puppeteer-core/package.json
 FAKE
 cat >"$fakes/apt-cache" <<'FAKE'
 #!/usr/bin/env bash
@@ -216,6 +217,10 @@ cmp -s "$tree/tests/web/package-lock.json" "$tree/tests/web/node_modules/.platte
 run npm_again 0 1000 yes "" 0 test
 [ ! -s "$work/npm_again.out" ] && [ ! -s "$work/npm_again.calls" ] ||
     { echo "npm_again: $(cat "$work/npm_again.out" "$work/npm_again.calls")"; status=1; }
+# A driver folder emptied by hand, its copy of the lockfile left: installed again.
+rm -r "$tree/tests/web/node_modules/puppeteer-core"
+run npm_gone 0 1000 yes "" 0 web
+expect npm_gone calls "npm ci --ignore-scripts"
 
 run web_only 0 0 no "libsdl2-dev libx11-dev" 0 web
 [ ! -s "$work/web_only.out" ] || { echo "web_only: $(cat "$work/web_only.out")"; status=1; }
