@@ -1,6 +1,5 @@
 #include "app/quit_signal.hpp"
 
-#include <pthread.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+
+#include "app/quiet_thread.hpp"
 
 namespace platterun {
 
@@ -43,18 +44,10 @@ int StartWatchdog() {
         return errno;
     }
     sigset_t quit;
-    sigset_t before;
     sigemptyset(&quit);
     sigaddset(&quit, SIGTERM);
     sigaddset(&quit, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &quit, &before);
-    pthread_t watchdog{};
-    const int failure = pthread_create(&watchdog, nullptr, Watch, nullptr);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (failure == 0) {
-        pthread_detach(watchdog);
-    }
-    return failure;
+    return StartQuietThread(Watch, quit);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "app/startup_watch.hpp"
 
 #include <SDL.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "app/build_info.hpp"
+#include "app/quiet_thread.hpp"
 
 namespace platterun {
 
@@ -52,16 +52,8 @@ int NoteShown(void*, SDL_Event* event) {
 int WatchStartUp() {
     // The watch takes no signal: SIGTERM and SIGINT go to the thread that starts the game.
     sigset_t all;
-    sigset_t before;
     sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    pthread_t watch{};
-    const int failure = pthread_create(&watch, nullptr, Watch, nullptr);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (failure == 0) {
-        pthread_detach(watch);
-    }
-    return failure;
+    return StartQuietThread(Watch, all);
 }
 
 void StartUpStep(const char* step) {
