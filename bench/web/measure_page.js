@@ -115,7 +115,7 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.len
 // ticks draw nothing from the random source and its timer does nothing).
 async function perTick(server, plates) {
   const browser = await Browser.launch(engine);
-  const native = nativeRounds(plates);
+  let native = null;
   try {
     const page = await browser.newPage();
     await page.beforeLoad(`(() => {
@@ -156,6 +156,8 @@ async function perTick(server, plates) {
       }
       return t.timed(${WarmUpTicks}, t.moduleFrame);
     })()`);
+    // The desktop's first minute once the page's is over, so that neither shares the cores.
+    native = nativeRounds(plates);
     const desktopWarmUp = Number((await native.ready).split(' ')[1]);
     const module = [], desktop = [], whole = [];
     for (let round = 0; round < Rounds; ++round) {
@@ -176,7 +178,9 @@ async function perTick(server, plates) {
     }
     return { warmUp, desktopWarmUp, module, desktop, whole, game: onPage };
   } finally {
-    native.close();
+    if (native) {
+      native.close();
+    }
     await browser.close();
   }
 }
