@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include <optional>
 #include <string_view>
 
 #include "app/x11/xlib_window.hpp"
@@ -31,6 +32,8 @@ constexpr int FdPassingMinor = 2;
 // The colour the server writes into a segment to show that it shares it; any colour would do
 // that differs from its complement in every channel.
 constexpr unsigned long ProbeColour = 0x5A3C96;
+// Set in an event's type when another client sent it.
+constexpr std::uint8_t SentEventBit = 0x80;
 
 // Errors on the presenter's connection (a window destroyed under it, a segment the server cannot
 // attach) are noted here instead of ending the process; errors on any other connection go to the
@@ -55,10 +58,14 @@ class TShmTarget : public TScreenTarget {
   public:
     TShmTarget(SDL_Window* window, Display* connection, ::Window xWindow, bool passFd)
         : SdlWindow(window), Connection(connection), XWindow(xWindow),
+          Xcb(XGetXCBConnection(connection)),
           CompletionType(XShmGetEventBase(connection) + ShmCompletion), PassFd(passFd) {
         GuardedConnection = connection;
         GuardedError = false;
         EarlierHandler = XSetErrorHandler(NoteError);
+        // Xlib would read on after each event until the socket is empty, and again after each
+        // write: a frame would cost two reads that find nothing. XCB reads once, when asked.
+        XSetEventQueueOwner(Connection, XCBOwnsEventQueue);
         Gc = XCreateGC(Connection, XWindow, 0, nullptr);
     }
 
@@ -66,8 +73,6 @@ class TShmTarget : public TScreenTarget {
         AwaitScreen();
         FreeImage();
         XFreeGC(Connection, Gc);
-        // Every error of this connection arrives while it is still guarded.
-        XSync(Connection, False);
         const XErrorHandler current = XSetErrorHandler(EarlierHandler);
         if (current != NoteError) {
             // A handler set after ours stays; it calls ours, which now passes everything on.
@@ -110,32 +115,61 @@ class TShmTarget : public TScreenTarget {
             const SDL_Rect& r = rects[i];
             // Only the last request asks for a completion: the server takes them in order.
             const bool last = i + 1 == rects.size();
+            const xcb_void_cookie_t put = xcb_shm_put_image(
+                Xcb, static_cast<xcb_drawable_t>(XWindow),
+                static_cast<xcb_gcontext_t>(XGContextFromGC(Gc)),
+                static_cast<std::uint16_t>(Image->width), static_cast<std::uint16_t>(Image->height),
+                static_cast<std::uint16_t>(r.x), static_cast<std::uint16_t>(r.y),
+                static_cast<std::uint16_t>(r.w), static_cast<std::uint16_t>(r.h),
+                static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
+                static_cast<std::uint8_t>(Image->depth), XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
+                static_cast<xcb_shm_seg_t>(Segment.shmseg), 0);
             if (last) {
-                AwaitedSerial = NextRequest(Connection);
+                AwaitedSequence = put.sequence;
+                Awaiting = true;
             }
-            XShmPutImage(Connection, XWindow, Gc, Image, r.x, r.y, r.x, r.y,
-                         static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
-                         last ? True : False);
-            Awaiting = Awaiting || last;
         }
-        XFlush(Connection);
+        xcb_flush(Xcb);
     }
 
   private:
-    // Waits, a bounded time, until the server has read the segment for the last Send.
+    // XCB holds this connection's events, the failures of requests that have no reply among
+    // them; a failure is noted as the handler notes the others'.
+    void Take(const xcb_generic_event_t& event) {
+        if (event.response_type == 0) {
+            GuardedError = true;
+        } else if ((event.response_type & ~SentEventBit) == CompletionType &&
+                   static_cast<std::int32_t>(event.full_sequence - AwaitedSequence) >= 0) {
+            Awaiting = false;
+        }
+    }
+
+    // What XCB has read already, without reading more.
+    void TakeQueued() {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(Xcb)) {
+            Take(*event);
+            std::free(event);
+        }
+    }
+
+    // Waits, a bounded time, until the server has read the segment for the last Send: one read
+    // when the completion has come, as it has by the next tick.
     void AwaitScreen() {
-        const Uint32 start = SDL_GetTicks();
-        XEvent event;
+        std::optional<Uint32> start;
         while (Awaiting && !GuardedError) {
-            if (XCheckTypedEvent(Connection, CompletionType, &event) != 0) {
-                Awaiting = event.xany.serial < AwaitedSerial;
+            if (xcb_generic_event_t* event = xcb_poll_for_event(Xcb)) {
+                Take(*event);
+                std::free(event);
                 continue;
             }
-            const Uint32 waited = SDL_GetTicks() - start;
-            if (waited >= CompletionPatienceMs) {
+            // The clock is read only when the completion has not come.
+            const Uint32 now = SDL_GetTicks();
+            start = start.value_or(now);
+            const Uint32 waited = now - *start;
+            if (xcb_connection_has_error(Xcb) != 0 || waited >= CompletionPatienceMs) {
                 break;
             }
-            pollfd ready{ConnectionNumber(Connection), POLLIN, 0};
+            pollfd ready{xcb_get_file_descriptor(Xcb), POLLIN, 0};
             poll(&ready, 1, static_cast<int>(CompletionPatienceMs - waited));
         }
         Awaiting = false;
@@ -192,7 +226,7 @@ class TShmTarget : public TScreenTarget {
         }
         Mapped = size;
         Segment.shmaddr = static_cast<char*>(memory);
-        xcb_connection_t* xcb = XGetXCBConnection(Connection);
+        xcb_connection_t* xcb = Xcb;
         Segment.shmseg = xcb_generate_id(xcb);
         // The request takes the descriptor and closes it once sent.
         xcb_generic_error_t* error = xcb_request_check(
@@ -220,6 +254,7 @@ class TShmTarget : public TScreenTarget {
         // Once both sides hold the segment, marking it removed lets the system free it whatever
         // happens.
         XSync(Connection, False);
+        TakeQueued();
         shmctl(Segment.shmid, IPC_RMID, nullptr);
         Segment.shmid = -1;
         Attached = !GuardedError;
@@ -240,8 +275,11 @@ class TShmTarget : public TScreenTarget {
         if (pixel != nullptr) {
             const unsigned long colours = pixel->red_mask | pixel->green_mask | pixel->blue_mask;
             XPutPixel(pixel, 0, 0, ~ProbeColour);
-            shares = XShmGetImage(Connection, probe, pixel, 0, 0, AllPlanes) != 0 &&
-                     !GuardedError && (XGetPixel(pixel, 0, 0) & colours) == (ProbeColour & colours);
+            const bool read = XShmGetImage(Connection, probe, pixel, 0, 0, AllPlanes) != 0;
+            // The requests before it that failed did so before its reply came.
+            TakeQueued();
+            shares = read && !GuardedError &&
+                     (XGetPixel(pixel, 0, 0) & colours) == (ProbeColour & colours);
             pixel->data = nullptr;
             XDestroyImage(pixel);
         }
@@ -281,6 +319,7 @@ class TShmTarget : public TScreenTarget {
     SDL_Window* SdlWindow;
     Display* Connection;
     ::Window XWindow;
+    xcb_connection_t* Xcb;
     int CompletionType;
     bool PassFd;
     GC Gc = nullptr;
@@ -292,7 +331,7 @@ class TShmTarget : public TScreenTarget {
     // The length of the memory passed as a descriptor; 0 for a System V segment.
     std::size_t Mapped = 0;
     bool Awaiting = false;
-    unsigned long AwaitedSerial = 0;
+    std::uint32_t AwaitedSequence = 0;
     TScreenBuffer Buffer;
 };
 
