@@ -69,9 +69,6 @@ int TEventPump::Filter(void* pump, SDL_Event* event) {
         return 1;
     }
     auto& self = *static_cast<TEventPump*>(pump);
-    if (self.X11 != nullptr) {
-        self.X11->Fold();
-    }
     return ++self.KeyEvents <= KeyEventsAPump ? 1 : 0;
 }
 
