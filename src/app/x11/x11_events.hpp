@@ -14,7 +14,8 @@ namespace platterun {
 
 class TX11Events {
   public:
-    // Nothing when the window is not on X11.
+    // Nothing when the window is not on X11. One at a time: it hooks how SDL's connection
+    // queues key events, until it goes.
     static std::unique_ptr<TX11Events> Of(SDL_Window* window);
     virtual ~TX11Events() = default;
 
