@@ -31,6 +31,7 @@ constexpr int FdPassingMinor = 2;
 // The colour the server writes into a segment to show that it shares it; any colour would do
 // that differs from its complement in every channel.
 constexpr unsigned long ProbeColour = 0x5A3C96;
+constexpr int StagedBitsPerPixel = 32;
 
 // Errors on the presenter's connection (a window destroyed under it, a segment the server cannot
 // attach) are noted here instead of ending the process; errors on any other connection go to the
@@ -105,17 +106,31 @@ class TShmTarget : public TScreenTarget {
         return &Buffer;
     }
 
-    void Send(std::span<const SDL_Rect> rects) override {
+    void Send(std::span<const SDL_Rect> rects, std::span<const std::ptrdiff_t> staged) override {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const SDL_Rect& r = rects[i];
+            // A packed part is an image of its own size, which the server copies row by row
+            // without a stride of the window's width.
+            const std::ptrdiff_t at = i < staged.size() ? staged[i] : AtItsPlace;
+            XImage* from = Image;
+            int x = r.x;
+            int y = r.y;
+            if (at != AtItsPlace) {
+                Packed.width = r.w;
+                Packed.height = r.h;
+                Packed.bytes_per_line = r.w * Buffer.BytesPerPixel;
+                Packed.data = reinterpret_cast<char*>(Buffer.Staging + at);
+                from = &Packed;
+                x = 0;
+                y = 0;
+            }
             // Only the last request asks for a completion: the server takes them in order.
             const bool last = i + 1 == rects.size();
             if (last) {
                 AwaitedSerial = NextRequest(Connection);
             }
-            XShmPutImage(Connection, XWindow, Gc, Image, r.x, r.y, r.x, r.y,
-                         static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
-                         last ? True : False);
+            XShmPutImage(Connection, XWindow, Gc, from, x, y, r.x, r.y, static_cast<unsigned>(r.w),
+                         static_cast<unsigned>(r.h), last ? True : False);
             Awaiting = Awaiting || last;
         }
         XFlush(Connection);
@@ -159,19 +174,28 @@ class TShmTarget : public TScreenTarget {
         // refuse. SDL gives a DirectColor window a colour map that leaves each channel as it is.
         const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
         const auto size = static_cast<std::size_t>(Image->bytes_per_line * Image->height);
+        // Rows of whole 32-bit words need no padding when packed, so a part's packed rows are its
+        // width apart. The parts of a frame are apart from each other within the window, so
+        // room the window's size holds them all.
+        const bool staging = Image->bits_per_pixel == StagedBitsPerPixel;
+        const std::size_t memory = staging ? 2 * size : size;
         if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
-            !(PassFd ? AttachFd(size) : AttachSegment(size))) {
+            !(PassFd ? AttachFd(memory) : AttachSegment(memory))) {
             FreeImage();
             return false;
         }
         Image->data = Segment.shmaddr;
-        Buffer = {reinterpret_cast<std::uint8_t*>(Image->data),
+        Packed = *Image;
+        auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
+        Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
                   height,
                   format,
                   static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
-                  Buffer.Generation + 1};
+                  Buffer.Generation + 1,
+                  staging ? pixels + size : nullptr,
+                  staging ? size : 0};
         return true;
     }
 
@@ -276,6 +300,8 @@ class TShmTarget : public TScreenTarget {
         }
         Buffer.Width = 0;
         Buffer.Height = 0;
+        Buffer.Staging = nullptr;
+        Buffer.StagingBytes = 0;
     }
 
     SDL_Window* SdlWindow;
@@ -288,6 +314,8 @@ class TShmTarget : public TScreenTarget {
     int Depth = 0;
     XShmSegmentInfo Segment{0, -1, nullptr, False};
     XImage* Image = nullptr;
+    // The window's image as a header only, sized for each packed part as it is sent.
+    XImage Packed{};
     bool Attached = false;
     // The length of the memory passed as a descriptor; 0 for a System V segment.
     std::size_t Mapped = 0;
