@@ -12,6 +12,7 @@
 #include <xcb/shm.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <string_view>
 
@@ -187,6 +188,11 @@ class TShmTarget : public TScreenTarget {
         Image->data = Segment.shmaddr;
         Packed = *Image;
         auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
+        if (staging) {
+            // The room's pages are had now, as the window takes its size, rather than by the
+            // first large part, whose frame would wait for thousands of page faults.
+            std::memset(pixels + size, 0, size);
+        }
         Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
