@@ -11,12 +11,14 @@
 #include <unistd.h>
 #include <xcb/shm.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include <string_view>
 
 #include "app/x11/xlib_window.hpp"
+#include "common/letterbox.hpp"
 
 namespace platterun {
 
@@ -176,10 +178,15 @@ class TShmTarget : public TScreenTarget {
         const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
         const auto size = static_cast<std::size_t>(Image->bytes_per_line * Image->height);
         // Rows of whole 32-bit words need no padding when packed, so a part's packed rows are its
-        // width apart. The parts of a frame are apart from each other within the window, so
-        // room the window's size holds them all.
+        // width apart. The parts of a frame lie apart from each other on the field, so room for
+        // the field as the window shows it holds them all.
         const bool staging = Image->bits_per_pixel == StagedBitsPerPixel;
-        const std::size_t memory = staging ? 2 * size : size;
+        const TRect field = FitField(width, height).Field;
+        const std::size_t room = staging ? static_cast<std::size_t>(field.Width()) *
+                                               static_cast<std::size_t>(field.Height()) *
+                                               (StagedBitsPerPixel / CHAR_BIT)
+                                         : 0;
+        const std::size_t memory = size + room;
         if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
             !(PassFd ? AttachFd(memory) : AttachSegment(memory))) {
             FreeImage();
@@ -188,11 +195,9 @@ class TShmTarget : public TScreenTarget {
         Image->data = Segment.shmaddr;
         Packed = *Image;
         auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
-        if (staging) {
-            // The room's pages are had now, as the window takes its size, rather than by the
-            // first large part, whose frame would wait for thousands of page faults.
-            std::memset(pixels + size, 0, size);
-        }
+        // The room's pages are had now, as the window takes its size, rather than by the first
+        // large part, whose frame would wait for thousands of page faults.
+        std::memset(pixels + size, 0, room);
         Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
@@ -201,7 +206,7 @@ class TShmTarget : public TScreenTarget {
                   static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
                   Buffer.Generation + 1,
                   staging ? pixels + size : nullptr,
-                  staging ? size : 0};
+                  room};
         return true;
     }
 
