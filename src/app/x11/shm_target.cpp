@@ -111,6 +111,10 @@ class TShmTarget : public TScreenTarget {
             ((width != Buffer.Width || height != Buffer.Height) && !MakeImage(width, height))) {
             return nullptr;
         }
+        // Puts that a stalled server has yet to take read the room as it is when they are taken:
+        // a part packed there meanwhile would show in their places. The window's image holds
+        // each place's own pixels, which any later read shows rightly.
+        Buffer.Staging = StagingBusy ? nullptr : Room;
         return &Buffer;
     }
 
@@ -161,6 +165,7 @@ class TShmTarget : public TScreenTarget {
         } else if ((event.response_type & ~SentEventBit) == CompletionType &&
                    static_cast<std::int32_t>(event.full_sequence - AwaitedSequence) >= 0) {
             Awaiting = false;
+            StagingBusy = false;
         }
     }
 
@@ -187,6 +192,7 @@ class TShmTarget : public TScreenTarget {
             start = start.value_or(now);
             const Uint32 waited = now - *start;
             if (xcb_connection_has_error(Xcb) != 0 || waited >= CompletionPatienceMs) {
+                StagingBusy = true;
                 break;
             }
             pollfd ready{xcb_get_file_descriptor(Xcb), POLLIN, 0};
@@ -234,6 +240,7 @@ class TShmTarget : public TScreenTarget {
         // The room's pages are had now, as the window takes its size, rather than by the first
         // large part, whose frame would wait for thousands of page faults.
         std::memset(pixels + size, 0, room);
+        Room = staging ? pixels + size : nullptr;
         Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
@@ -353,6 +360,7 @@ class TShmTarget : public TScreenTarget {
         Buffer.Height = 0;
         Buffer.Staging = nullptr;
         Buffer.StagingBytes = 0;
+        Room = nullptr;
     }
 
     SDL_Window* SdlWindow;
@@ -373,6 +381,9 @@ class TShmTarget : public TScreenTarget {
     std::size_t Mapped = 0;
     bool Awaiting = false;
     std::uint32_t AwaitedSequence = 0;
+    std::uint8_t* Room = nullptr;
+    // Until the server has taken the puts it was late with, nothing is packed.
+    bool StagingBusy = false;
     TScreenBuffer Buffer;
 };
 

@@ -79,6 +79,54 @@ case_keypad() {
     walk Down "x == $x && y > $y" 1 KP_Down
 }
 
+# Whether the record holds at least $1 ticks after the mark.
+ticks_since_mark() {
+    [ "$(tail -n +"$(( MARK + 1 ))" "$RECORD" | grep -Ec '^[0-9]+ ')" -ge "$1" ]
+}
+
+# The server stops a while, several times, as on a machine too busy to run it, while the waiter
+# walks at 2x (where the moved parts are packed before they are sent): the game draws on without
+# the server, and once the server runs again the window shows the frame rightly. Up is held at
+# every tick, so the record holds every tick; the game stopped, the window must show, pixel for
+# pixel, what the replay tool draws for the last tick of the record or, if the game stopped
+# before it presented that tick, the one before.
+case_stalled_server() {
+    start_x 2000x1600
+    start_game --scale=2
+    wait_caption 'Platterun'
+    start_playing
+    local round
+    press Up
+    for round in 1 2 3 4 5; do
+        mark_record
+        kill -STOP "$XVFB_PID"
+        poll 20 "round $round: ticks while the server is stopped" ticks_since_mark 5
+        kill -CONT "$XVFB_PID"
+        mark_record
+        poll 20 "round $round: ticks once the server runs again" ticks_since_mark 2
+    done
+    kill -STOP "$GAME_PID"
+    cp "$RECORD" "$WORK/last.replay"
+    head -n -1 "$WORK/last.replay" >"$WORK/before.replay"
+    local record
+    for record in last before; do
+        "$REPLAY" "$WORK/$record.replay" "$WORK/$record.ppm" "$WORK/$record-scene.ppm" >/dev/null ||
+            fail "the record does not replay: $(tail -n 3 "$WORK/$record.replay")"
+    done
+    poll 10 "the window showing the frame of the record's last tick or the one before" \
+        shows_replayed_tick
+    kill -CONT "$GAME_PID"
+    release Up
+}
+
+# Whether the window, at 2x, shows the replayed frame of the record's last tick or the one before.
+shows_replayed_tick() {
+    shot "$WORK/twice.ppm"
+    unscale "$WORK/twice.ppm" 2 "$WORK/shown.ppm"
+    [ "$(compare -metric AE "$WORK/shown.ppm" "$WORK/last.ppm" null: 2>&1)" = 0 ] ||
+        [ "$(compare -metric AE "$WORK/shown.ppm" "$WORK/before.ppm" null: 2>&1)" = 0 ]
+}
+
 # Sends SIG$1 to the game and waits at most 10 s for it to end with 0; says how long it took.
 signal_ends_game() {
     local signal=$1 what=$2 sent
