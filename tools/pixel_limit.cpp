@@ -4,14 +4,18 @@
 //   pixel_limit WIDTHxHEIGHT PIXELS [RECTANGLES]
 // Maps a window of that size and, every 20 ms, sleeps once to an absolute deadline, waits until
 // the server has read the last frame, writes PIXELS pixels of a shared-memory image once and
-// puts them with one XShmPutImage, asking for its completion; or, to learn what a rectangle costs
-// the server, with RECTANGLES requests side by side. Runs until a signal ends it.
+// puts them with one MIT-SHM put, asking for its completion; or, to learn what a rectangle costs
+// the server, with RECTANGLES requests side by side. The frame's requests and its completion go
+// through the connection's XCB side, which reads once when an event is there and not after a
+// write, as the game's own frames do. Runs until a signal ends it.
 // Built with the measurement build only (-DPLATTERUN_MEASURE=ON).
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +31,8 @@ constexpr long FrameNanoseconds = 20'000'000;
 constexpr long NanosecondsPerSecond = 1'000'000'000;
 constexpr int PrivateSegment = 0600;
 constexpr int BytesPerPixel = 4;
+// Set in an event's type when another client sent it.
+constexpr std::uint8_t SentEventBit = 0x80;
 
 volatile std::sig_atomic_t Stop = 0;
 
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
     if (XShmQueryExtension(display) == False) {
         return Fail("the server has no MIT-SHM");
     }
+    XSetEventQueueOwner(display, XCBOwnsEventQueue);
+    xcb_connection_t* xcb = XGetXCBConnection(display);
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
@@ -117,10 +125,16 @@ int main(int argc, char** argv) {
             continue;
         }
         // The segment is written again only once the server has read it.
-        XEvent event;
         while (awaiting && Stop == 0) {
-            XNextEvent(display, &event);
-            awaiting = event.type != completion;
+            xcb_generic_event_t* event = xcb_poll_for_event(xcb);
+            if (event == nullptr) {
+                event = xcb_wait_for_event(xcb);
+            }
+            if (event == nullptr) {
+                return Fail("the connection to the server broke");
+            }
+            awaiting = (event->response_type & ~SentEventBit) != completion;
+            std::free(event);
         }
         colour += 0x010101;
         for (int y = 0; y < blockHeight; ++y) {
@@ -130,11 +144,16 @@ int main(int argc, char** argv) {
         for (int i = 0; i < pieces; ++i) {
             const int left = blockWidth * i / pieces;
             const int right = blockWidth * (i + 1) / pieces;
-            XShmPutImage(display, window, gc, image, left, 0, left, 0,
-                         static_cast<unsigned>(right - left), static_cast<unsigned>(blockHeight),
-                         i + 1 == pieces ? True : False);
+            xcb_shm_put_image(
+                xcb, static_cast<xcb_drawable_t>(window),
+                static_cast<xcb_gcontext_t>(XGContextFromGC(gc)), static_cast<std::uint16_t>(width),
+                static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(left), 0,
+                static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(blockHeight),
+                static_cast<std::int16_t>(left), 0, static_cast<std::uint8_t>(depth),
+                XCB_IMAGE_FORMAT_Z_PIXMAP, i + 1 == pieces ? 1 : 0,
+                static_cast<xcb_shm_seg_t>(segment.shmseg), 0);
         }
-        XFlush(display);
+        xcb_flush(xcb);
         awaiting = true;
         ++frames;
     }

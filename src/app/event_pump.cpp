@@ -32,8 +32,8 @@ bool TPumpSchedule::TakeWatch() {
     return watch;
 }
 
-bool TPumpSchedule::TakePads(std::uint32_t now, bool padsOpen) {
-    if (!padsOpen && now - PadsAsked < HotPlugInterval) {
+bool TPumpSchedule::TakePads(std::uint32_t now, bool padsDue) {
+    if (!padsDue && now - PadsAsked < HotPlugInterval) {
         return false;
     }
     PadsAsked = now;
@@ -49,15 +49,15 @@ TEventPump::~TEventPump() {
     SDL_SetEventFilter(nullptr, nullptr);
 }
 
-void TEventPump::Pump(std::uint32_t now, bool padsOpen) {
+void TEventPump::Pump(std::uint32_t now, bool padsDue) {
     if (X11 == nullptr || Schedule.PumpDue(now, X11->Queued())) {
         KeyEvents = 0;
         SDL_PumpEvents();
         Schedule.Pumped(now);
     }
-    // SDL leaves the pads to the loop (SDL_HINT_AUTO_UPDATE_JOYSTICKS): a pad's buttons are
-    // read for every tick, its monitors for new pads asked only now and then.
-    if (Schedule.TakePads(now, padsOpen)) {
+    // SDL leaves the pads to the loop (SDL_HINT_AUTO_UPDATE_JOYSTICKS): an open pad's buttons
+    // are read for every tick, the monitors for new pads asked only then or now and then.
+    if (Schedule.TakePads(now, padsDue)) {
         SDL_GameControllerUpdate();
     }
 }
@@ -69,9 +69,6 @@ int TEventPump::Filter(void* pump, SDL_Event* event) {
         return 1;
     }
     auto& self = *static_cast<TEventPump*>(pump);
-    if (self.X11 != nullptr) {
-        self.X11->Fold();
-    }
     return ++self.KeyEvents <= KeyEventsAPump ? 1 : 0;
 }
 

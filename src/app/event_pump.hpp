@@ -3,10 +3,11 @@
 // ticks; here it runs only when the connection has something (the loop's one wait watches it),
 // when events are queued already, or when no wait has watched the connection for a tick's time
 // (a tick that took 20 ms or more). Without a connection to watch (Wayland) it runs on every
-// pass. The pads are read at every pass while one is open, and asked for new ones every
-// HotPlugInterval. A storm of keys costs in proportion to its size: X's queue is kept folded
-// while SDL reads it, and past KeyEventsAPump key events a pass brings in, the keys' state
-// holds what the others would tell.
+// pass. SDL reads the pads and asks their hot-plug monitors in one call: while a pad is open
+// that call is made in the pass before each tick, and otherwise every HotPlugInterval. A storm
+// of keys costs in proportion to its size: X's queue is kept folded while SDL reads it, and
+// past KeyEventsAPump key events a pass brings in, the keys' state holds what the others would
+// tell.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +24,15 @@ namespace platterun {
 inline constexpr std::uint32_t HotPlugInterval = 500;
 // Far more key events than a tick can use: a hand on a keyboard makes a few in 20 ms.
 inline constexpr std::uint32_t KeyEventsAPump = 64;
+// A pass this many ms or less before the next tick reads the open pads: the pass that ticks,
+// and the one that reads its clock just before the tick's reading comes.
+inline constexpr std::uint32_t PadsReadAhead = 1;
+
+// Whether a pass that is `untilDue` ms before the next tick or timer reads the open pads, so
+// that each tick has their state and their button events of that moment.
+inline bool PadsDue(bool padsOpen, std::uint32_t untilDue) {
+    return padsOpen && untilDue <= PadsReadAhead;
+}
 
 // When to read what, on the loop's clock; plain code, tried without a window.
 class TPumpSchedule {
@@ -40,8 +50,8 @@ class TPumpSchedule {
     void Expect() { Expected = true; }
     // Whether the next wait watches the connection; takes the expectation.
     bool TakeWatch();
-    // Whether the pads are read now, and takes that reading.
-    bool TakePads(std::uint32_t now, bool padsOpen);
+    // Whether the pads are read now (always when `padsDue`), and takes that reading.
+    bool TakePads(std::uint32_t now, bool padsDue);
 
   private:
     std::uint32_t Watched;
@@ -58,8 +68,9 @@ class TEventPump {
     TEventPump(const TEventPump&) = delete;
     TEventPump& operator=(const TEventPump&) = delete;
 
-    // Brings in what has come since the last pass and, when due, the pads' news.
-    void Pump(std::uint32_t now, bool padsOpen);
+    // Brings in what has come since the last pass and the pads' news: always when `padsDue`,
+    // otherwise when it is time to look for new pads.
+    void Pump(std::uint32_t now, bool padsDue);
     // The next event brought in, after what Xlib holds already; reads nothing more from the
     // connection.
     bool Next(SDL_Event& event);

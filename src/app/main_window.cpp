@@ -147,7 +147,8 @@ void TfrmMain::HandleEvents() {
     if (FormClosed) {
         return;
     }
-    Events->Pump(Milliseconds.Now(), Pads.AnyOpen());
+    const std::uint32_t now = Milliseconds.Now();
+    Events->Pump(now, PadsDue(Pads.AnyOpen(), UntilDue(now)));
     SDL_Event event;
     while (!FormClosed && Events->Next(event)) {
         HandleEvent(event);

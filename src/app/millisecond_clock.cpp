@@ -38,8 +38,9 @@ std::uint32_t TMillisecondClock::Now() const {
 }
 
 // The clock reads N from the instant Start + N ms on, so that instant is the deadline.
-std::optional<timespec> TMillisecondClock::Deadline(std::uint32_t reading) const {
-    const std::int64_t elapsed = WholeMilliseconds(Start, Monotonic());
+std::optional<timespec> TMillisecondClock::Deadline(std::uint32_t reading,
+                                                    const timespec& now) const {
+    const std::int64_t elapsed = WholeMilliseconds(Start, now);
     const auto ahead = static_cast<std::int32_t>(reading - static_cast<std::uint32_t>(elapsed));
     if (ahead <= 0) {
         return std::nullopt;
@@ -48,7 +49,7 @@ std::optional<timespec> TMillisecondClock::Deadline(std::uint32_t reading) const
 }
 
 void TMillisecondClock::SleepUntil(std::uint32_t reading) const {
-    const auto deadline = Deadline(reading);
+    const auto deadline = Deadline(reading, Monotonic());
     if (!deadline) {
         return;
     }
@@ -56,15 +57,16 @@ void TMillisecondClock::SleepUntil(std::uint32_t reading) const {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &*deadline, nullptr);
 }
 
-// ppoll counts its time from the call on, which is no earlier than now: it never wakes before
-// the deadline. A signal ends it as it ends the plain sleep; the loop then reads and sleeps again.
+// ppoll counts its time from the call on, which is no earlier than this reading: it never wakes
+// before the deadline. A signal ends it as it ends the plain sleep; the loop then reads and
+// sleeps again.
 bool TMillisecondClock::WatchUntil(std::uint32_t reading, int descriptor) const {
-    const auto deadline = Deadline(reading);
+    const timespec now = Monotonic();
+    const auto deadline = Deadline(reading, now);
     if (!deadline) {
         return true;
     }
-    const std::int64_t left = Nanoseconds(*deadline) - Nanoseconds(Monotonic());
-    const timespec timeout = FromNanoseconds(left > 0 ? left : 0);
+    const timespec timeout = FromNanoseconds(Nanoseconds(*deadline) - Nanoseconds(now));
     pollfd watched{descriptor, POLLIN, 0};
     return ppoll(&watched, 1, &timeout, nullptr) != 0;
 }

@@ -23,8 +23,8 @@ class TMillisecondClock {
     bool WatchUntil(std::uint32_t reading, int descriptor) const;
 
   private:
-    // The instant Now() first reads `reading`; nothing for a reading already reached.
-    std::optional<timespec> Deadline(std::uint32_t reading) const;
+    // The instant Now() first reads `reading`; nothing for a reading reached at `now`.
+    std::optional<timespec> Deadline(std::uint32_t reading, const timespec& now) const;
 
     timespec Start{};
 };

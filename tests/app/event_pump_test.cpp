@@ -65,5 +65,37 @@ TEST(PumpSchedule, EventsTheGameAskedForAreReadAfterTheNextWait) {
     EXPECT_TRUE(schedule.TakeWatch()) << "the wait after that did not watch again";
 }
 
+// While a pad is open SDL's one call reads it and asks the hot-plug monitors too: it is made for
+// each tick, in the pass that ticks (or the one whose clock turns over to the tick's reading just
+// after it looked), never in the pass after the tick nor in one woken early by a key; without a
+// pad open, only every HotPlugInterval.
+TEST(PumpSchedule, OpenPadsAreReadOnceATickAndNewOnesLookedForNowAndThen) {
+    struct TPass {
+        const char* What;
+        std::uint32_t At;
+        std::uint32_t NextTick; // the next tick not yet taken
+        bool PadsOpen;
+        bool Reads;
+    };
+    const TPass passes[] = {
+        {"the pass that ticks at 20", 20, 20, true, true},
+        {"the pass after that tick", 20, 40, true, false},
+        {"one a ms later", 21, 40, true, false},
+        {"one woken by a key at 31", 31, 40, true, false},
+        {"one that reads 39 as the tick's 40 comes", 39, 40, true, true},
+        {"the pass that ticks at 40", 40, 40, true, true},
+        {"the pass after it", 41, 60, true, false},
+        {"the pad pulled out: the pass that ticks at 60", 60, 60, false, false},
+        {"the pass that ticks at 80", 80, 80, false, false},
+        {"HotPlugInterval after the last reading", 40 + HotPlugInterval, 540, false, true},
+    };
+    TPumpSchedule schedule(0);
+    for (const TPass& pass : passes) {
+        EXPECT_EQ(schedule.TakePads(pass.At, PadsDue(pass.PadsOpen, pass.NextTick - pass.At)),
+                  pass.Reads)
+            << pass.What;
+    }
+}
+
 } // namespace
 } // namespace platterun

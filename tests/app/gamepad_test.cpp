@@ -86,13 +86,13 @@ TEST_F(VirtualPad, StartHoldsSpaceAndItsReleaseIsSeenAsAButtonUpEvent) {
 }
 
 // The game's pump, with SDL told to leave the pads alone as the game tells it: an open pad's
-// buttons are read at every pass; while the game knows of none, the pads are read only every
+// buttons are read whenever the loop says they are due; otherwise the pads are read only every
 // HotPlugInterval, when a pad plugged in meanwhile is heard.
-TEST_F(VirtualPad, ThePumpReadsAnOpenPadAtEveryPassAndLooksForPadsNowAndThen) {
+TEST_F(VirtualPad, ThePumpReadsAnOpenPadWhenDueAndLooksForPadsNowAndThen) {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     TEventPump pump(nullptr, 0);
-    const auto pass = [&](std::uint32_t now, bool padsOpen) {
-        pump.Pump(now, padsOpen);
+    const auto pass = [&](std::uint32_t now, bool padsDue) {
+        pump.Pump(now, padsDue);
         SDL_Event event;
         while (pump.Next(event)) {
             Pads.HandleEvent(event);

@@ -11,11 +11,15 @@
 #include <unistd.h>
 #include <xcb/shm.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include <optional>
 #include <string_view>
 
 #include "app/x11/xlib_window.hpp"
+#include "common/letterbox.hpp"
 
 namespace platterun {
 
@@ -31,6 +35,9 @@ constexpr int FdPassingMinor = 2;
 // The colour the server writes into a segment to show that it shares it; any colour would do
 // that differs from its complement in every channel.
 constexpr unsigned long ProbeColour = 0x5A3C96;
+// Set in an event's type when another client sent it.
+constexpr std::uint8_t SentEventBit = 0x80;
+constexpr int StagedBitsPerPixel = 32;
 
 // Errors on the presenter's connection (a window destroyed under it, a segment the server cannot
 // attach) are noted here instead of ending the process; errors on any other connection go to the
@@ -55,10 +62,14 @@ class TShmTarget : public TScreenTarget {
   public:
     TShmTarget(SDL_Window* window, Display* connection, ::Window xWindow, bool passFd)
         : SdlWindow(window), Connection(connection), XWindow(xWindow),
+          Xcb(XGetXCBConnection(connection)),
           CompletionType(XShmGetEventBase(connection) + ShmCompletion), PassFd(passFd) {
         GuardedConnection = connection;
         GuardedError = false;
         EarlierHandler = XSetErrorHandler(NoteError);
+        // Xlib would read on after each event until the socket is empty, and again after each
+        // write: a frame would cost two reads that find nothing. XCB reads once, when asked.
+        XSetEventQueueOwner(Connection, XCBOwnsEventQueue);
         Gc = XCreateGC(Connection, XWindow, 0, nullptr);
     }
 
@@ -66,8 +77,6 @@ class TShmTarget : public TScreenTarget {
         AwaitScreen();
         FreeImage();
         XFreeGC(Connection, Gc);
-        // Every error of this connection arrives while it is still guarded.
-        XSync(Connection, False);
         const XErrorHandler current = XSetErrorHandler(EarlierHandler);
         if (current != NoteError) {
             // A handler set after ours stays; it calls ours, which now passes everything on.
@@ -105,37 +114,82 @@ class TShmTarget : public TScreenTarget {
         return &Buffer;
     }
 
-    void Send(std::span<const SDL_Rect> rects) override {
+    void Send(std::span<const SDL_Rect> rects, std::span<const std::ptrdiff_t> staged) override {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const SDL_Rect& r = rects[i];
+            // A packed part is an image of its own size, which the server copies row by row
+            // without a stride of the window's width.
+            const std::ptrdiff_t at = i < staged.size() ? staged[i] : AtItsPlace;
+            const XImage* from = Image;
+            int x = r.x;
+            int y = r.y;
+            if (at != AtItsPlace) {
+                Packed.width = r.w;
+                Packed.height = r.h;
+                Packed.bytes_per_line = r.w * Buffer.BytesPerPixel;
+                Packed.data = reinterpret_cast<char*>(Buffer.Staging + at);
+                from = &Packed;
+                x = 0;
+                y = 0;
+            }
             // Only the last request asks for a completion: the server takes them in order.
             const bool last = i + 1 == rects.size();
+            const xcb_void_cookie_t put = xcb_shm_put_image(
+                Xcb, static_cast<xcb_drawable_t>(XWindow),
+                static_cast<xcb_gcontext_t>(XGContextFromGC(Gc)),
+                static_cast<std::uint16_t>(from->width), static_cast<std::uint16_t>(from->height),
+                static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                static_cast<std::uint16_t>(r.w), static_cast<std::uint16_t>(r.h),
+                static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
+                static_cast<std::uint8_t>(Image->depth), XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
+                static_cast<xcb_shm_seg_t>(Segment.shmseg),
+                static_cast<std::uint32_t>(from->data - Segment.shmaddr));
             if (last) {
-                AwaitedSerial = NextRequest(Connection);
+                AwaitedSequence = put.sequence;
+                Awaiting = true;
             }
-            XShmPutImage(Connection, XWindow, Gc, Image, r.x, r.y, r.x, r.y,
-                         static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
-                         last ? True : False);
-            Awaiting = Awaiting || last;
         }
-        XFlush(Connection);
+        xcb_flush(Xcb);
     }
 
   private:
-    // Waits, a bounded time, until the server has read the segment for the last Send.
+    // XCB holds this connection's events, the failures of requests that have no reply among
+    // them; a failure is noted as the handler notes the others'.
+    void Take(const xcb_generic_event_t& event) {
+        if (event.response_type == 0) {
+            GuardedError = true;
+        } else if ((event.response_type & ~SentEventBit) == CompletionType &&
+                   static_cast<std::int32_t>(event.full_sequence - AwaitedSequence) >= 0) {
+            Awaiting = false;
+        }
+    }
+
+    // What XCB has read already, without reading more.
+    void TakeQueued() {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(Xcb)) {
+            Take(*event);
+            std::free(event);
+        }
+    }
+
+    // Waits, a bounded time, until the server has read the segment for the last Send: one read
+    // when the completion has come, as it has by the next tick.
     void AwaitScreen() {
-        const Uint32 start = SDL_GetTicks();
-        XEvent event;
+        std::optional<Uint32> start;
         while (Awaiting && !GuardedError) {
-            if (XCheckTypedEvent(Connection, CompletionType, &event) != 0) {
-                Awaiting = event.xany.serial < AwaitedSerial;
+            if (xcb_generic_event_t* event = xcb_poll_for_event(Xcb)) {
+                Take(*event);
+                std::free(event);
                 continue;
             }
-            const Uint32 waited = SDL_GetTicks() - start;
-            if (waited >= CompletionPatienceMs) {
+            // The clock is read only when the completion has not come.
+            const Uint32 now = SDL_GetTicks();
+            start = start.value_or(now);
+            const Uint32 waited = now - *start;
+            if (xcb_connection_has_error(Xcb) != 0 || waited >= CompletionPatienceMs) {
                 break;
             }
-            pollfd ready{ConnectionNumber(Connection), POLLIN, 0};
+            pollfd ready{xcb_get_file_descriptor(Xcb), POLLIN, 0};
             poll(&ready, 1, static_cast<int>(CompletionPatienceMs - waited));
         }
         Awaiting = false;
@@ -159,19 +213,36 @@ class TShmTarget : public TScreenTarget {
         // refuse. SDL gives a DirectColor window a colour map that leaves each channel as it is.
         const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
         const auto size = static_cast<std::size_t>(Image->bytes_per_line * Image->height);
+        // Rows of whole 32-bit words need no padding when packed, so a part's packed rows are its
+        // width apart. The parts of a frame lie apart from each other on the field, so room for
+        // the field as the window shows it holds them all.
+        const bool staging = Image->bits_per_pixel == StagedBitsPerPixel;
+        const TRect field = FitField(width, height).Field;
+        const std::size_t room = staging ? static_cast<std::size_t>(field.Width()) *
+                                               static_cast<std::size_t>(field.Height()) *
+                                               (StagedBitsPerPixel / CHAR_BIT)
+                                         : 0;
+        const std::size_t memory = size + room;
         if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
-            !(PassFd ? AttachFd(size) : AttachSegment(size))) {
+            !(PassFd ? AttachFd(memory) : AttachSegment(memory))) {
             FreeImage();
             return false;
         }
         Image->data = Segment.shmaddr;
-        Buffer = {reinterpret_cast<std::uint8_t*>(Image->data),
+        Packed = *Image;
+        auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
+        // The room's pages are had now, as the window takes its size, rather than by the first
+        // large part, whose frame would wait for thousands of page faults.
+        std::memset(pixels + size, 0, room);
+        Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
                   height,
                   format,
                   static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
-                  Buffer.Generation + 1};
+                  Buffer.Generation + 1,
+                  staging ? pixels + size : nullptr,
+                  room};
         return true;
     }
 
@@ -192,7 +263,7 @@ class TShmTarget : public TScreenTarget {
         }
         Mapped = size;
         Segment.shmaddr = static_cast<char*>(memory);
-        xcb_connection_t* xcb = XGetXCBConnection(Connection);
+        xcb_connection_t* xcb = Xcb;
         Segment.shmseg = xcb_generate_id(xcb);
         // The request takes the descriptor and closes it once sent.
         xcb_generic_error_t* error = xcb_request_check(
@@ -220,6 +291,7 @@ class TShmTarget : public TScreenTarget {
         // Once both sides hold the segment, marking it removed lets the system free it whatever
         // happens.
         XSync(Connection, False);
+        TakeQueued();
         shmctl(Segment.shmid, IPC_RMID, nullptr);
         Segment.shmid = -1;
         Attached = !GuardedError;
@@ -240,8 +312,11 @@ class TShmTarget : public TScreenTarget {
         if (pixel != nullptr) {
             const unsigned long colours = pixel->red_mask | pixel->green_mask | pixel->blue_mask;
             XPutPixel(pixel, 0, 0, ~ProbeColour);
-            shares = XShmGetImage(Connection, probe, pixel, 0, 0, AllPlanes) != 0 &&
-                     !GuardedError && (XGetPixel(pixel, 0, 0) & colours) == (ProbeColour & colours);
+            const bool read = XShmGetImage(Connection, probe, pixel, 0, 0, AllPlanes) != 0;
+            // The requests before it that failed did so before its reply came.
+            TakeQueued();
+            shares = read && !GuardedError &&
+                     (XGetPixel(pixel, 0, 0) & colours) == (ProbeColour & colours);
             pixel->data = nullptr;
             XDestroyImage(pixel);
         }
@@ -276,11 +351,14 @@ class TShmTarget : public TScreenTarget {
         }
         Buffer.Width = 0;
         Buffer.Height = 0;
+        Buffer.Staging = nullptr;
+        Buffer.StagingBytes = 0;
     }
 
     SDL_Window* SdlWindow;
     Display* Connection;
     ::Window XWindow;
+    xcb_connection_t* Xcb;
     int CompletionType;
     bool PassFd;
     GC Gc = nullptr;
@@ -288,11 +366,13 @@ class TShmTarget : public TScreenTarget {
     int Depth = 0;
     XShmSegmentInfo Segment{0, -1, nullptr, False};
     XImage* Image = nullptr;
+    // The window's image as a header only, sized for each packed part as it is sent.
+    XImage Packed{};
     bool Attached = false;
     // The length of the memory passed as a descriptor; 0 for a System V segment.
     std::size_t Mapped = 0;
     bool Awaiting = false;
-    unsigned long AwaitedSerial = 0;
+    std::uint32_t AwaitedSequence = 0;
     TScreenBuffer Buffer;
 };
 

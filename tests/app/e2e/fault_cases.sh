@@ -117,27 +117,36 @@ resident() {
 }
 
 # A storm of 100,000 presses and releases of an arrow, sent faster than the game ticks: once it
-# has passed, the game takes a Space again, and its memory has not grown with the storm.
+# has passed, the game takes a Space again, and its memory has not grown with the storm. Then
+# again with the game stopped while the storm comes (a machine too busy to run it): the server
+# keeps the whole storm for it, and the game reads it all at once when it runs again.
 case_key_storm() {
-    start_x
-    start_game
-    wait_caption 'Platterun'
-    local before after sent
-    before=$(resident)
-    "$KEY_STORM" Left 100000 || fail "the storm of keys was not sent"
-    sent=$(date +%s%N)
-    press space
-    wait_caption 'Platterun:0' 30
-    echo "the game took Space $(( ($(date +%s%N) - sent) / 1000000 )) ms after the storm"
-    release space
-    after=$(resident)
-    echo "resident memory ${before} kB before the storm, ${after} kB after"
-    if [ -n "${STORM_MEMORY_UNJUDGED:-}" ]; then
-        echo "a sanitizer's allocator holds freed memory: the memory is not judged"
-        return 0
-    fi
-    [ "$after" -le $(( 2 * before )) ] ||
-        fail "the game grew from $before kB to $after kB with the storm"
+    local before after sent round storm
+    for round in running stopped; do
+        start_x
+        start_game
+        wait_caption 'Platterun'
+        before=$(resident)
+        [ "$round" = stopped ] && kill -STOP "$GAME_PID"
+        storm=0
+        "$KEY_STORM" Left 100000 || storm=$?
+        [ "$round" = stopped ] && kill -CONT "$GAME_PID"
+        [ "$storm" -eq 0 ] || fail "the storm of keys was not sent"
+        sent=$(date +%s%N)
+        press space
+        wait_caption 'Platterun:0' 30
+        echo "$round: the game took Space $(( ($(date +%s%N) - sent) / 1000000 )) ms after the storm"
+        release space
+        after=$(resident)
+        echo "$round: resident memory ${before} kB before the storm, ${after} kB after"
+        if [ -n "${STORM_MEMORY_UNJUDGED:-}" ]; then
+            echo "a sanitizer's allocator holds freed memory: the memory is not judged"
+        elif [ "$after" -gt $(( 2 * before )) ]; then
+            fail "$round: the game grew from $before kB to $after kB with the storm"
+        fi
+        stop GAME_PID TERM
+        stop XVFB_PID TERM
+    done
 }
 
 # Whether the game has fontconfig reading the endless configuration.
