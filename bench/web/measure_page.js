@@ -1,27 +1,43 @@
 // Measures the page in Debian's headless Chromium (no GPU), or Firefox ESR, side by side with the
 // desktop's build of the same rules and composer:
-//   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR [SECONDS [ENGINE]]
-// ENGINE is chromium (unless given) or firefox.
+//   node measure_page.js PAGE_DIR TEST_PAGE_DIR BENCH_DIR NATIVE_BENCH [SECONDS [ENGINE]]
+// ENGINE is chromium (unless given) or firefox; NATIVE_BENCH is the desktop's page_bench.
 // - the tick benchmark (page_bench.cpp) in the browser's engine: a tick and its compose;
-// - the page's work per tick at 100 and 1,000 plates, in the page itself: the module's frame
-//   alone (tick and compose) and the whole step (also putImageData of every changed
-//   rectangle), each the mean over 2,000 ticks of a game that plays on, the fastest of three
-//   rounds taken in turns;
-// - the browser's CPU (all its processes, from /proc) over SECONDS (10 unless given) on the
-//   still title screen, the still game-over screen, and an empty page with the same canvas and
-//   an idle requestAnimationFrame loop, taken in turns.
+// - the page's work per tick at 100 and 1,000 plates, in the page itself, playing page_bench's
+//   game (its digest checked against the desktop's at the end): first the game's first minute,
+//   in which the engine compiles its hot code again, timed as a whole; then rounds taken in turn
+//   with the same ticks of the desktop's page_bench on the same cores (the ratio is taken round
+//   by round), of the module's frame alone (tick and compose) and of the whole step (also
+//   putImageData of every changed rectangle);
+// - the browser's CPU (all its processes, from /proc) over SECONDS (10 unless given, 0 leaves
+//   them out) on the still title screen, the still game-over screen, and an empty page with the
+//   same canvas and an idle requestAnimationFrame loop, taken in turns.
 'use strict';
+const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const readline = require('readline');
 const { Browser } = require('../../tests/web/browsers.js');
 const { serve } = require('../../tests/web/server.js');
 
-const [pageDir, testPageDir, benchDir] = process.argv.slice(2, 5);
-const seconds = Number(process.argv[5] || 10);
-const engine = process.argv[6] || 'chromium';
+const [pageDir, testPageDir, benchDir, nativeBench] = process.argv.slice(2, 6);
+const seconds = Number(process.argv[6] || 10);
+const engine = process.argv[7] || 'chromium';
 const ClockTicks = 100; // USER_HZ of /proc/PID/stat
 const Playing = 1, GameOver = 2;
+// page_bench's game: its seed, its warm-up (the game's first minute), a tick every 20 ms; Space
+// starts the game. The page's game starts this many milliseconds past the page's clock, more than
+// two timer periods.
+const BenchSeed = 1218;
+const WarmUpTicks = 3000;
+const TickInterval = 20;
+const SpaceBit = 1;
+const StartAhead = 10000;
+// Rounds in turns: the module's frame, the desktop's same ticks, the whole step, the desktop's
+// same ticks; as many ticks as page_bench's own rounds.
+const Rounds = 10;
+const RoundTicks = 500;
 
 const emptyPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>Empty</title>
 <link rel="stylesheet" href="/page/page.css"></head><body>
@@ -62,37 +78,109 @@ async function benchmark(server) {
   }
 }
 
+// The native side of the page's rounds: page_bench --on-request, on the same cores, playing the
+// same game; each round is a line of ticks written and a line of microseconds read.
+function nativeRounds(plates) {
+  const child = spawn(nativeBench, ['--on-request', String(plates)],
+                      { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = readline.createInterface({ input: child.stdout });
+  const waiting = [];
+  lines.on('line', line => waiting.shift()(line));
+  const next = () => new Promise(resolve => waiting.push(resolve));
+  const ready = next();
+  return {
+    ready: ready.then(line => {
+      if (!line.startsWith('ready ')) {
+        throw new Error(`${nativeBench} said ${JSON.stringify(line)}, not "ready"`);
+      }
+      return line;
+    }),
+    // Microseconds a tick of a round of so many ticks; 0 ticks: the game's ticks, plates and
+    // digest.
+    ask: ticks => {
+      const answer = next();
+      child.stdin.write(`${ticks}\n`);
+      return answer;
+    },
+    close: () => child.stdin.end(),
+  };
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The page plays page_bench's game in its own session, the one its canvas shows: the test page
+// with page_bench's seed, its display frames held from then on so that only the measurement's
+// clock ticks it, crowded by the levers and started with Space held at a reading well past its
+// timer's due time, so that the ticks and the timer keep page_bench's phase (the title screen's
+// ticks draw nothing from the random source and its timer does nothing).
 async function perTick(server, plates) {
   const browser = await Browser.launch(engine);
+  let native = null;
   try {
     const page = await browser.newPage();
-    await page.open(`${server.url}/test-page/?seed=1`);
+    await page.beforeLoad(`(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      window.platterunHeld = false;
+      window.requestAnimationFrame = callback => request(function held(time) {
+        if (window.platterunHeld) {
+          request(held);
+        } else {
+          callback(time);
+        }
+      });
+    })()`);
+    await page.open(`${server.url}/test-page/?seed=${BenchSeed}`);
     await page.waitFor(`!document.getElementById('field').hidden`);
-    await page.evaluate(`platterunTest.module._pr_test_levers(${plates}, 1)`);
-    await page.key('keyDown', 'Space');
-    await page.waitFor(`platterunTest.state === ${Playing}`);
-    await page.key('keyUp', 'Space');
-    return await page.evaluate(`(() => {
+    const warmUp = await page.evaluate(`(() => {
       const t = platterunTest, m = t.module;
       t.measuring = true;
-      let time = Math.floor(performance.now()) + 1000;
-      const run = (ticks, work) => {
-        const start = performance.now();
+      window.platterunHeld = true;
+      t.play = (ticks, work) => {
         for (let i = 0; i < ticks; ++i) {
-          time += 20;
-          work(time);
+          t.now += ${TickInterval};
+          work(t.now);
         }
+      };
+      t.timed = (ticks, work) => {
+        const start = performance.now();
+        t.play(ticks, work);
         return (performance.now() - start) * 1000 / ticks;
       };
-      run(200, t.step);
-      let module = Infinity, whole = Infinity;
-      for (let round = 0; round < 3; ++round) {
-        module = Math.min(module, run(2000, now => m._pr_frame(now, 0)));
-        whole = Math.min(whole, run(2000, t.step));
+      t.moduleFrame = now => m._pr_frame(now, 0);
+      t.titleTicks = m._pr_test_ticks();
+      t.now = Math.floor(performance.now()) + ${StartAhead};
+      m._pr_test_levers(${plates}, 1);
+      m._pr_frame(t.now, ${SpaceBit});
+      if (m._pr_test_state() !== ${Playing}) {
+        throw new Error('Space did not start the game');
       }
-      return { module, whole };
+      return t.timed(${WarmUpTicks}, t.moduleFrame);
     })()`);
+    // The desktop's first minute once the page's is over, so that neither shares the cores.
+    native = nativeRounds(plates);
+    const desktopWarmUp = Number((await native.ready).split(' ')[1]);
+    const module = [], desktop = [], whole = [];
+    for (let round = 0; round < Rounds; ++round) {
+      module.push(await page.evaluate(`platterunTest.timed(${RoundTicks}, ` +
+                                      'platterunTest.moduleFrame)'));
+      desktop.push(Number(await native.ask(RoundTicks)));
+      whole.push(await page.evaluate(`platterunTest.timed(${RoundTicks}, platterunTest.step)`));
+      await native.ask(RoundTicks);
+    }
+    const onPage = await page.evaluate(`(() => {
+      const m = platterunTest.module;
+      return \`ticks \${m._pr_test_ticks() - platterunTest.titleTicks} \` +
+             \`plates \${m._pr_test_plates()} digest \${m.UTF8ToString(m._pr_test_digest())}\`;
+    })()`);
+    const onDesktop = await native.ask(0);
+    if (onPage !== onDesktop) {
+      throw new Error(`the page played another game than the desktop: ${onPage}, ${onDesktop}`);
+    }
+    return { warmUp, desktopWarmUp, module, desktop, whole, game: onPage };
   } finally {
+    if (native) {
+      native.close();
+    }
     await browser.close();
   }
 }
@@ -145,12 +233,20 @@ async function main() {
   for (const line of await benchmark(server)) {
     console.log(`in the browser's engine, ${line}`);
   }
+  const range = values => `${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)}`;
   for (const plates of [100, 1000]) {
-    const { module, whole } = await perTick(server, plates);
-    console.log(`${plates} plates: module frame ${module.toFixed(1)} us, whole step ` +
-                `${whole.toFixed(1)} us a tick`);
+    const { warmUp, desktopWarmUp, module, desktop, whole, game } = await perTick(server, plates);
+    const ratios = module.map((us, round) => us / desktop[round]);
+    console.log(`${plates} plates, the first ${WarmUpTicks} ticks: module frame ` +
+                `${warmUp.toFixed(1)} us against the desktop's ${desktopWarmUp.toFixed(1)} us: ` +
+                `${(warmUp / desktopWarmUp).toFixed(2)}x`);
+    console.log(`${plates} plates, ${Rounds} rounds of ${RoundTicks} ticks after them (at the ` +
+                `end ${game}): module frame ${median(module).toFixed(1)} us against the ` +
+                `desktop's ${median(desktop).toFixed(1)} us (medians), round by round ` +
+                `${median(ratios).toFixed(2)}x (${range(ratios)}); whole step ` +
+                `${median(whole).toFixed(1)} us a tick`);
   }
-  for (let round = 0; round < 2; ++round) {
+  for (let round = 0; round < (seconds > 0 ? 2 : 0); ++round) {
     for (const what of ['empty', 'title', 'empty', 'game-over']) {
       const { cpu, rate } = await stillCpu(server, what);
       console.log(`${what}: ${cpu.toFixed(2)}% of a core` +

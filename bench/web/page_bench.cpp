@@ -1,56 +1,92 @@
 // What a tick costs the rules and the composer, the same source built for the desktop and for
 // the page (WebAssembly under node), so that the two can be measured side by side:
-//   page_bench [PLATES...]      (100 and 1000 unless given)
+//   page_bench [PLATES...]        (100 and 1000 unless given)
+//   page_bench --on-request PLATES
 // For each count it plays a game started with that many plates on through hits, the waiter
 // standing still, with the levers of every measurement and a tick every 20 ms of the game's
 // clock (so the timer adds a plate every 100 ticks, as in any game), and prints the mean
-// microseconds of a step (a tick and its frame) over several rounds of TicksPerRound ticks after
-// a warm-up.
+// microseconds of a step (a tick and its frame) over several rounds of TicksPerRound ticks. The
+// rounds start after the game's first minute: an engine that compiles hot code again as it runs
+// (WebAssembly's) has by then compiled what a player's game runs on.
+// With --on-request it plays the same game's first minute and says "ready" with its microseconds
+// a tick; then, for each line N it reads, it plays N more ticks and prints their microseconds a
+// tick, and for a line 0 it prints the game's ticks, plates and digest, as the page's test
+// module gives them. The page's measurement (measure_page.js) takes its rounds in turns with
+// the page's own, over the same ticks of the same game.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/levers.hpp"
+#include "replay/replay.hpp"
 
 namespace {
 
 using namespace platterun;
 
 constexpr std::uint64_t Seed = 1218;
-constexpr int WarmUpTicks = 200;
+// A minute of play at 50 ticks a second.
+constexpr int WarmUpTicks = 3000;
 constexpr int TicksPerRound = 2000;
 constexpr int Rounds = 5;
+
+// Every step's damage is counted, so that no compiler leaves the composing out.
+std::size_t DamageSeen = 0;
+
+void Play(TCrowdedGame& game, int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+        DamageSeen += game.Step().Damage.size();
+    }
+}
+
+// Mean microseconds a tick of so many ticks of the game.
+double TimeTicks(TCrowdedGame& game, int ticks) {
+    const auto start = std::chrono::steady_clock::now();
+    Play(game, ticks);
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    return spent.count() / ticks;
+}
 
 // Mean microseconds per tick and frame in each round.
 std::vector<double> Measure(int plates) {
     TCrowdedGame game(plates, Seed);
-    std::size_t damage = 0;
-    const auto step = [&] { damage += game.Step().Damage.size(); };
-    for (int i = 0; i < WarmUpTicks; ++i) {
-        step();
-    }
+    Play(game, WarmUpTicks);
     std::vector<double> rounds;
     for (int round = 0; round < Rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < TicksPerRound; ++i) {
-            step();
-        }
-        const std::chrono::duration<double, std::micro> spent =
-            std::chrono::steady_clock::now() - start;
-        rounds.push_back(spent.count() / TicksPerRound);
-    }
-    // The damage is used, so that no compiler leaves the composing out.
-    if (damage == 0) {
-        std::puts("no damage at all");
+        rounds.push_back(TimeTicks(game, TicksPerRound));
     }
     return rounds;
+}
+
+int OnRequest(int plates) {
+    TCrowdedGame game(plates, Seed);
+    std::printf("ready %.3f\n", TimeTicks(game, WarmUpTicks));
+    std::fflush(stdout);
+    int ticks = 0;
+    while (std::scanf("%d", &ticks) == 1 && ticks >= 0) {
+        if (ticks > 0) {
+            std::printf("%.3f\n", TimeTicks(game, ticks));
+        } else {
+            const TGame& now = game.Session().Game();
+            std::printf("ticks %llu plates %zu digest %llu\n",
+                        static_cast<unsigned long long>(game.Session().Ticks()), now.Dishes.size(),
+                        static_cast<unsigned long long>(Digest(now)));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--on-request") == 0) {
+        return OnRequest(std::atoi(argv[2]));
+    }
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         counts.push_back(std::atoi(argv[i]));
@@ -63,6 +99,9 @@ int main(int argc, char** argv) {
         std::sort(rounds.begin(), rounds.end());
         std::printf("%d plates: tick + compose %.1f us (fastest of %d rounds), median %.1f us\n",
                     plates, rounds.front(), Rounds, rounds[rounds.size() / 2]);
+    }
+    if (DamageSeen == 0) {
+        std::puts("no damage at all");
     }
     return 0;
 }

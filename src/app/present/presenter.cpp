@@ -56,6 +56,7 @@ TPresenter::TPresenter(SDL_Window* window, TTextFace& face,
         Target = std::make_unique<TSurfaceTarget>(window);
     }
     Rects.reserve(MaxRects);
+    Staged.reserve(MaxRects);
 }
 
 // The buffer to draw in; a preferred target that stops working gives way to SDL's surface for
@@ -135,33 +136,48 @@ bool TPresenter::Prepare() {
 }
 
 // One rectangle of the field, each pixel repeated Scale times across and down: each row is
-// widened and converted once, then copied to the screen rows below it.
-void TPresenter::Copy(const TScreenBuffer& screen, const TRect& r) {
+// widened and converted once, then copied to the screen rows below it. Packed in the staging room
+// when asked and the room holds it, else at its place in the buffer.
+void TPresenter::Copy(const TScreenBuffer& screen, const TRect& r, bool stage) {
     const TRaster& frame = FrameRaster;
     const std::int32_t s = Layout.Scale;
     const std::int32_t width = (r.Right - r.Left) * s;
+    const std::int32_t rows = (r.Bottom - r.Top) * s;
+    const auto rowBytes = static_cast<std::size_t>(width * screen.BytesPerPixel);
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
+    const bool packed =
+        stage && screen.Staging != nullptr && StagedBytes + bytes <= screen.StagingBytes;
     Rects.push_back(ToSdl({Layout.Field.Left + r.Left * s, Layout.Field.Top + r.Top * s,
                            Layout.Field.Left + r.Right * s, Layout.Field.Top + r.Bottom * s}));
-    const auto target = [&](std::int32_t y) {
-        return screen.Pixels + static_cast<std::ptrdiff_t>(Layout.Field.Top + y) * screen.Pitch +
-               static_cast<std::ptrdiff_t>(Layout.Field.Left + r.Left * s) * screen.BytesPerPixel;
+    Staged.push_back(packed ? static_cast<std::ptrdiff_t>(StagedBytes) : AtItsPlace);
+    std::uint8_t* const origin =
+        packed ? screen.Staging + StagedBytes
+               : screen.Pixels +
+                     static_cast<std::ptrdiff_t>(Layout.Field.Top + r.Top * s) * screen.Pitch +
+                     static_cast<std::ptrdiff_t>(Layout.Field.Left + r.Left * s) *
+                         screen.BytesPerPixel;
+    const std::int32_t pitch = packed ? static_cast<std::int32_t>(rowBytes) : screen.Pitch;
+    if (packed) {
+        StagedBytes += bytes;
+    }
+    // The screen row this many rows below the rectangle's first.
+    const auto target = [&](std::int32_t row) {
+        return origin + static_cast<std::ptrdiff_t>(row) * pitch;
     };
     if (s == 1) {
-        SDL_ConvertPixels(width, r.Bottom - r.Top, SDL_PIXELFORMAT_RGB888,
-                          frame.Row(r.Top) + r.Left, frame.Pitch() * BytesPerPixel, screen.Format,
-                          target(r.Top), screen.Pitch);
+        SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB888, frame.Row(r.Top) + r.Left,
+                          frame.Pitch() * BytesPerPixel, screen.Format, origin, pitch);
         return;
     }
-    const auto rowBytes = static_cast<std::size_t>(width * screen.BytesPerPixel);
     // The usual screen takes the frame's own pixels: rows are widened straight onto it.
     const bool sameFormat = screen.Format == SDL_PIXELFORMAT_RGB888;
-    for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+    for (std::int32_t y = 0; y < r.Bottom - r.Top; ++y) {
         std::uint8_t* first = target(y * s);
         TPixel* wide = sameFormat ? reinterpret_cast<TPixel*>(first) : ScaledRow.data();
-        Widen(frame.Row(y) + r.Left, frame.Row(y) + r.Right, wide, s);
+        Widen(frame.Row(r.Top + y) + r.Left, frame.Row(r.Top + y) + r.Right, wide, s);
         if (!sameFormat) {
             SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, ScaledRow.data(),
-                              width * BytesPerPixel, screen.Format, first, screen.Pitch);
+                              width * BytesPerPixel, screen.Format, first, pitch);
         }
         for (std::int32_t k = 1; k < s; ++k) {
             std::memcpy(target(y * s + k), first, rowBytes);
@@ -182,10 +198,13 @@ void TPresenter::DrawLabel(const TScreenBuffer& screen) {
     SDL_ConvertPixels(Label.Width(), Label.Height(), SDL_PIXELFORMAT_RGB888, Label.Row(0),
                       Label.Width() * BytesPerPixel, screen.Format, out, screen.Pitch);
     Rects.push_back(ToSdl(box));
+    Staged.push_back(AtItsPlace);
 }
 
 std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, bool wholeWindow) {
     Rects.clear();
+    Staged.clear();
+    StagedBytes = 0;
     const TScreenBuffer* screen = Screen;
     if (screen == nullptr) {
         return {};
@@ -196,24 +215,28 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
     // rather than have the field written past its edges.
     const bool fits = Layout.Field.Left >= 0 && Layout.Field.Top >= 0 &&
                       Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
-    for (const TRect& r : !fits                     ? std::span<const TRect>()
-                          : relayout || wholeWindow ? std::span<const TRect>(&FieldRect, 1)
-                                                    : damage) {
+    // The whole window goes from the buffer, which must then hold the field too.
+    const bool whole = relayout || wholeWindow;
+    for (const TRect& r : !fits   ? std::span<const TRect>()
+                          : whole ? std::span<const TRect>(&FieldRect, 1)
+                                  : damage) {
         if (InScreen) {
             Rects.push_back(ToSdl(Offset(r, Layout.Field.Left, Layout.Field.Top)));
+            Staged.push_back(AtItsPlace);
         } else {
-            Copy(*screen, r);
+            Copy(*screen, r, !whole);
         }
     }
     if (LabelStale) {
         DrawLabel(*screen);
     }
     // The margins live only in the buffer; a window that lost its contents needs them too.
-    if (relayout || wholeWindow) {
+    if (whole) {
         Rects.assign(1, SDL_Rect{0, 0, screen->Width, screen->Height});
+        Staged.assign(1, AtItsPlace);
     }
     if (!Rects.empty()) {
-        Target->Send(Rects);
+        Target->Send(Rects, Staged);
     }
     return Rects;
 }

@@ -3,7 +3,8 @@
 // the margin, where no title bar is visible. Frames go through the target the shell prefers (the
 // X server's shared memory) while it works, else through SDL's window surface. At scale 1, on a
 // screen that takes the frame's pixels as they are, the frame is composed in the window's buffer
-// itself and never copied.
+// itself and never copied; else each changed part is laid packed in the target's staging room,
+// where it has one, so that the screen reads it in one piece.
 #pragma once
 
 #include <SDL.h>
@@ -46,7 +47,7 @@ class TPresenter {
     const TScreenBuffer* Begin();
     void Relayout(const TScreenBuffer& screen);
     bool PlaceFrame(const TScreenBuffer* screen);
-    void Copy(const TScreenBuffer& screen, const TRect& r);
+    void Copy(const TScreenBuffer& screen, const TRect& r, bool stage);
     void DrawLabel(const TScreenBuffer& screen);
 
     SDL_Window* Window;
@@ -64,6 +65,9 @@ class TPresenter {
     TLetterbox Layout;
     std::vector<TPixel> ScaledRow;
     std::vector<SDL_Rect> Rects;
+    // Where each of Rects lies, and how much of the staging room this present has taken.
+    std::vector<std::ptrdiff_t> Staged;
+    std::size_t StagedBytes = 0;
     TRaster Label;
     TCanvas LabelCanvas;
     TLabelPlace LabelPlace;

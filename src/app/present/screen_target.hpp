@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -20,7 +21,16 @@ struct TScreenBuffer {
     std::int32_t BytesPerPixel = 0;
     // Changes whenever the buffer is made anew; its pixels are then undefined.
     std::uint64_t Generation = 0;
+    // Room beside the buffer where a part can be laid packed instead, its rows one straight after
+    // the other: the screen then reads it in one piece, which costs it less than rows spread
+    // over the window's width. None where the target has no such room.
+    std::uint8_t* Staging = nullptr;
+    std::size_t StagingBytes = 0;
 };
+
+// Where a part sent lies: at its place in the buffer, or packed in the staging room from that
+// byte on.
+inline constexpr std::ptrdiff_t AtItsPlace = -1;
 
 class TScreenTarget {
   public:
@@ -28,8 +38,9 @@ class TScreenTarget {
     // The buffer to draw this frame in, sized as the window is now, once the screen has taken
     // what the last Send gave it. Nothing when this target can no longer draw in the window.
     virtual const TScreenBuffer* Begin() = 0;
-    // Puts these parts of the buffer on the screen.
-    virtual void Send(std::span<const SDL_Rect> rects) = 0;
+    // Puts these parts of the window on the screen; staged, when not empty, says for each where
+    // its pixels lie (AtItsPlace, or an offset into the staging room).
+    virtual void Send(std::span<const SDL_Rect> rects, std::span<const std::ptrdiff_t> staged) = 0;
 };
 
 } // namespace platterun

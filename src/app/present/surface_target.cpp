@@ -47,7 +47,8 @@ const TScreenBuffer* TSurfaceTarget::Begin() {
     return &Buffer;
 }
 
-void TSurfaceTarget::Send(std::span<const SDL_Rect> rects) {
+void TSurfaceTarget::Send(std::span<const SDL_Rect> rects,
+                          std::span<const std::ptrdiff_t> /*staged*/) {
     SDL_UpdateWindowSurfaceRects(Window, rects.data(), static_cast<int>(rects.size()));
 }
 

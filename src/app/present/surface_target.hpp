@@ -11,7 +11,8 @@ class TSurfaceTarget : public TScreenTarget {
     explicit TSurfaceTarget(SDL_Window* window);
 
     const TScreenBuffer* Begin() override;
-    void Send(std::span<const SDL_Rect> rects) override;
+    // SDL's surface has no staging room: every part lies at its place.
+    void Send(std::span<const SDL_Rect> rects, std::span<const std::ptrdiff_t> staged) override;
 
   private:
     SDL_Window* Window;

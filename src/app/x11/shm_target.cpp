@@ -11,12 +11,15 @@
 #include <unistd.h>
 #include <xcb/shm.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <optional>
 #include <string_view>
 
 #include "app/x11/xlib_window.hpp"
+#include "common/letterbox.hpp"
 
 namespace platterun {
 
@@ -34,6 +37,7 @@ constexpr int FdPassingMinor = 2;
 constexpr unsigned long ProbeColour = 0x5A3C96;
 // Set in an event's type when another client sent it.
 constexpr std::uint8_t SentEventBit = 0x80;
+constexpr int StagedBitsPerPixel = 32;
 
 // Errors on the presenter's connection (a window destroyed under it, a segment the server cannot
 // attach) are noted here instead of ending the process; errors on any other connection go to the
@@ -110,20 +114,36 @@ class TShmTarget : public TScreenTarget {
         return &Buffer;
     }
 
-    void Send(std::span<const SDL_Rect> rects) override {
+    void Send(std::span<const SDL_Rect> rects, std::span<const std::ptrdiff_t> staged) override {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const SDL_Rect& r = rects[i];
+            // A packed part is an image of its own size, which the server copies row by row
+            // without a stride of the window's width.
+            const std::ptrdiff_t at = i < staged.size() ? staged[i] : AtItsPlace;
+            const XImage* from = Image;
+            int x = r.x;
+            int y = r.y;
+            if (at != AtItsPlace) {
+                Packed.width = r.w;
+                Packed.height = r.h;
+                Packed.bytes_per_line = r.w * Buffer.BytesPerPixel;
+                Packed.data = reinterpret_cast<char*>(Buffer.Staging + at);
+                from = &Packed;
+                x = 0;
+                y = 0;
+            }
             // Only the last request asks for a completion: the server takes them in order.
             const bool last = i + 1 == rects.size();
             const xcb_void_cookie_t put = xcb_shm_put_image(
                 Xcb, static_cast<xcb_drawable_t>(XWindow),
                 static_cast<xcb_gcontext_t>(XGContextFromGC(Gc)),
-                static_cast<std::uint16_t>(Image->width), static_cast<std::uint16_t>(Image->height),
-                static_cast<std::uint16_t>(r.x), static_cast<std::uint16_t>(r.y),
+                static_cast<std::uint16_t>(from->width), static_cast<std::uint16_t>(from->height),
+                static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                 static_cast<std::uint16_t>(r.w), static_cast<std::uint16_t>(r.h),
                 static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
                 static_cast<std::uint8_t>(Image->depth), XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
-                static_cast<xcb_shm_seg_t>(Segment.shmseg), 0);
+                static_cast<xcb_shm_seg_t>(Segment.shmseg),
+                static_cast<std::uint32_t>(from->data - Segment.shmaddr));
             if (last) {
                 AwaitedSequence = put.sequence;
                 Awaiting = true;
@@ -193,19 +213,36 @@ class TShmTarget : public TScreenTarget {
         // refuse. SDL gives a DirectColor window a colour map that leaves each channel as it is.
         const bool channels = Visual->c_class == TrueColor || Visual->c_class == DirectColor;
         const auto size = static_cast<std::size_t>(Image->bytes_per_line * Image->height);
+        // Rows of whole 32-bit words need no padding when packed, so a part's packed rows are its
+        // width apart. The parts of a frame lie apart from each other on the field, so room for
+        // the field as the window shows it holds them all.
+        const bool staging = Image->bits_per_pixel == StagedBitsPerPixel;
+        const TRect field = FitField(width, height).Field;
+        const std::size_t room = staging ? static_cast<std::size_t>(field.Width()) *
+                                               static_cast<std::size_t>(field.Height()) *
+                                               (StagedBitsPerPixel / CHAR_BIT)
+                                         : 0;
+        const std::size_t memory = size + room;
         if (!channels || format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
-            !(PassFd ? AttachFd(size) : AttachSegment(size))) {
+            !(PassFd ? AttachFd(memory) : AttachSegment(memory))) {
             FreeImage();
             return false;
         }
         Image->data = Segment.shmaddr;
-        Buffer = {reinterpret_cast<std::uint8_t*>(Image->data),
+        Packed = *Image;
+        auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
+        // The room's pages are had now, as the window takes its size, rather than by the first
+        // large part, whose frame would wait for thousands of page faults.
+        std::memset(pixels + size, 0, room);
+        Buffer = {pixels,
                   Image->bytes_per_line,
                   width,
                   height,
                   format,
                   static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
-                  Buffer.Generation + 1};
+                  Buffer.Generation + 1,
+                  staging ? pixels + size : nullptr,
+                  room};
         return true;
     }
 
@@ -314,6 +351,8 @@ class TShmTarget : public TScreenTarget {
         }
         Buffer.Width = 0;
         Buffer.Height = 0;
+        Buffer.Staging = nullptr;
+        Buffer.StagingBytes = 0;
     }
 
     SDL_Window* SdlWindow;
@@ -327,6 +366,8 @@ class TShmTarget : public TScreenTarget {
     int Depth = 0;
     XShmSegmentInfo Segment{0, -1, nullptr, False};
     XImage* Image = nullptr;
+    // The window's image as a header only, sized for each packed part as it is sent.
+    XImage Packed{};
     bool Attached = false;
     // The length of the memory passed as a descriptor; 0 for a System V segment.
     std::size_t Mapped = 0;

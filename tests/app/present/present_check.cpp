@@ -1,6 +1,7 @@
 // Drives each way of putting frames on the window in a real window, then reads the window back
 // from the X server and compares it, pixel for pixel, with what was drawn:
-//   present_check shm       through shared memory, which this server must offer
+//   present_check shm       through shared memory, which this server must offer; each band after
+//                           the first goes in two parts, the left one packed in the staging room
 //   present_check surface   through SDL's window surface
 //   present_check no-shm    a server without MIT-SHM: the shared-memory way must refuse to open
 //   present_check window-gone  another client destroys the window under the shared-memory way:
@@ -54,13 +55,15 @@ std::uint32_t Colour(int frame, int x, int y) {
            static_cast<std::uint32_t>((x ^ y ^ frame) & 0xFF);
 }
 
-void Paint(const TScreenBuffer& screen, int frame, int top, int bottom, SDL_PixelFormat* format) {
-    for (int y = top; y < bottom; ++y) {
-        for (int x = 0; x < screen.Width; ++x) {
+// The pixels from left to right of rows top to bottom, into rows pitch bytes apart from out on.
+void Paint(std::uint8_t* out, int pitch, const TScreenBuffer& screen, int frame, SDL_Rect part,
+           SDL_PixelFormat* format) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        for (int x = part.x; x < part.x + part.w; ++x) {
             const std::uint32_t c = Colour(frame, x, y);
             const Uint32 pixel = SDL_MapRGB(format, static_cast<Uint8>(c >> 16U),
                                             static_cast<Uint8>(c >> 8U), static_cast<Uint8>(c));
-            SDL_memcpy(screen.Pixels + y * screen.Pitch + x * screen.BytesPerPixel, &pixel,
+            SDL_memcpy(out + (y - part.y) * pitch + (x - part.x) * screen.BytesPerPixel, &pixel,
                        static_cast<std::size_t>(screen.BytesPerPixel));
         }
     }
@@ -80,7 +83,7 @@ int LoseWindow(std::unique_ptr<TScreenTarget> target, Window window) {
         if (target->Begin() == nullptr) {
             stopped = true;
         } else {
-            target->Send({&all, 1});
+            target->Send({&all, 1}, {});
         }
     }
     target.reset();
@@ -159,9 +162,21 @@ int Run(const std::string& mode) {
         const int band = frame % Bands;
         const int top = frame == 0 ? 0 : band * BandHeight;
         const int bottom = frame == 0 ? Side : top + BandHeight;
-        Paint(*screen, frame, top, bottom, format);
-        const SDL_Rect sent{0, top, Side, bottom - top};
-        target->Send({&sent, 1});
+        // Where the target has staging room, the band's left part (a width that differs from
+        // frame to frame) lies packed there, and what the buffer holds in its place is stale.
+        const int split =
+            screen->Staging != nullptr && frame > 0 ? 1 + (frame * 97) % (Side - 1) : 0;
+        const SDL_Rect parts[] = {{0, top, split, bottom - top},
+                                  {split, top, Side - split, bottom - top}};
+        const std::ptrdiff_t staged[] = {0, AtItsPlace};
+        Paint(screen->Staging, split * screen->BytesPerPixel, *screen, frame, parts[0], format);
+        Paint(screen->Pixels + top * screen->Pitch + split * screen->BytesPerPixel, screen->Pitch,
+              *screen, frame, parts[1], format);
+        if (split > 0) {
+            target->Send(parts, staged);
+        } else {
+            target->Send({&parts[1], 1}, {});
+        }
         for (int b = top / BandHeight; b < bottom / BandHeight; ++b) {
             bandFrame[static_cast<std::size_t>(b)] = frame;
         }
