@@ -1,6 +1,9 @@
 #include "render/masked_rows.hpp"
 
 #include <cstring>
+#include <utility>
+
+#include "game/constants.hpp"
 
 namespace platterun {
 
@@ -13,19 +16,25 @@ using TFourPixels = TPixel __attribute__((vector_size(4 * sizeof(TPixel))));
 using TEightPixels = TPixel __attribute__((vector_size(8 * sizeof(TPixel))));
 #endif
 
-// One vector of pixels, at any alignment. It takes pointers only: a vector passed by value would
-// cross the call in a way that differs between processors.
+// One vector of pixels, at any alignment, into drawn. It takes pointers and references only: a
+// vector passed by value would cross the call in a way that differs between processors.
+template <class TVector>
+[[gnu::always_inline]] inline void Mask(TVector& drawn, const TPixel* out, const TPixel* mask,
+                                        const TPixel* picture) {
+    TVector m;
+    TVector p;
+    std::memcpy(&drawn, out, sizeof drawn);
+    std::memcpy(&m, mask, sizeof m);
+    std::memcpy(&p, picture, sizeof p);
+    drawn = (drawn | m) & p;
+}
+
 template <class TVector>
 [[gnu::always_inline]] inline void MaskVector(TPixel* out, const TPixel* mask,
                                               const TPixel* picture) {
-    TVector o;
-    TVector m;
-    TVector p;
-    std::memcpy(&o, out, sizeof o);
-    std::memcpy(&m, mask, sizeof m);
-    std::memcpy(&p, picture, sizeof p);
-    o = (o | m) & p;
-    std::memcpy(out, &o, sizeof o);
+    TVector drawn;
+    Mask(drawn, out, mask, picture);
+    std::memcpy(out, &drawn, sizeof drawn);
 }
 
 void PixelRows(TPixel* out, std::size_t outPitch, const TPixel* mask, const TPixel* picture,
@@ -43,22 +52,70 @@ void PixelRows(TPixel* out, std::size_t outPitch, const TPixel* mask, const TPix
 // A row is covered by whole vectors, the last of them ending at the row's end. Where the width
 // is not a multiple of the vector, the last one overlaps the one before it: ORing the same mask
 // and ANDing the same picture again leaves every bit as the first time, so no pixel changes twice
-// and no row needs a loop of single pixels at its end.
+// and no row needs a loop of single pixels at its end. The last vector is read and drawn before
+// the others are written: read after them, it would partly overlap a write still on its way to
+// the cache, and wait for it to land.
+template <class TVector, class TBefore>
+[[gnu::always_inline]] inline void EachRow(TPixel* out, std::size_t outPitch, const TPixel* mask,
+                                           const TPixel* picture, std::size_t inPitch,
+                                           std::size_t last, std::size_t height, TBefore before) {
+    for (std::size_t row = 0; row < height; ++row) {
+        TVector end;
+        Mask(end, out + last, mask + last, picture + last);
+        before(out, mask, picture);
+        std::memcpy(out + last, &end, sizeof end);
+        out += outPitch;
+        mask += inPitch;
+        picture += inPitch;
+    }
+}
+
+// The vectors before the last of a row Count vectors wide are written out, with no loop within
+// the row, so that more rows at once wait for the frame's memory.
+template <class TVector, std::size_t... Before>
+[[gnu::always_inline]] inline void FixedRows(TPixel* out, std::size_t outPitch, const TPixel* mask,
+                                             const TPixel* picture, std::size_t inPitch,
+                                             std::size_t last, std::size_t height,
+                                             std::index_sequence<Before...> /*vectors*/) {
+    constexpr std::size_t Lanes = sizeof(TVector) / sizeof(TPixel);
+    EachRow<TVector>(
+        out, outPitch, mask, picture, inPitch, last, height,
+        [](TPixel* o, const TPixel* m, const TPixel* p) {
+            (MaskVector<TVector>(o + Before * Lanes, m + Before * Lanes, p + Before * Lanes), ...);
+        });
+}
+
+// Rows as wide as a sprite's, Count vectors or more, each written out; wider ones (a masked block
+// transfer's) loop.
+template <class TVector, std::size_t Count>
+[[gnu::always_inline]] inline void
+RowsOf(TPixel* out, std::size_t outPitch, const TPixel* mask, const TPixel* picture,
+       std::size_t inPitch, std::size_t vectors, std::size_t last, std::size_t height) {
+    constexpr std::size_t Lanes = sizeof(TVector) / sizeof(TPixel);
+    if constexpr (Count * Lanes <= static_cast<std::size_t>(SpriteSize)) {
+        if (vectors == Count) {
+            FixedRows<TVector>(out, outPitch, mask, picture, inPitch, last, height,
+                               std::make_index_sequence<Count - 1>{});
+            return;
+        }
+        RowsOf<TVector, Count + 1>(out, outPitch, mask, picture, inPitch, vectors, last, height);
+    } else {
+        EachRow<TVector>(out, outPitch, mask, picture, inPitch, last, height,
+                         [last](TPixel* o, const TPixel* m, const TPixel* p) {
+                             for (std::size_t i = 0; i < last; i += Lanes) {
+                                 MaskVector<TVector>(o + i, m + i, p + i);
+                             }
+                         });
+    }
+}
+
 template <class TVector>
 [[gnu::always_inline]] inline void VectorRows(TPixel* out, std::size_t outPitch, const TPixel* mask,
                                               const TPixel* picture, std::size_t inPitch,
                                               std::size_t width, std::size_t height) {
     constexpr std::size_t Lanes = sizeof(TVector) / sizeof(TPixel);
-    const std::size_t last = width - Lanes;
-    for (std::size_t row = 0; row < height; ++row) {
-        for (std::size_t i = 0; i < last; i += Lanes) {
-            MaskVector<TVector>(out + i, mask + i, picture + i);
-        }
-        MaskVector<TVector>(out + last, mask + last, picture + last);
-        out += outPitch;
-        mask += inPitch;
-        picture += inPitch;
-    }
+    RowsOf<TVector, 1>(out, outPitch, mask, picture, inPitch, (width + Lanes - 1) / Lanes,
+                       width - Lanes, height);
 }
 
 constexpr std::size_t FourLanes = 4;

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/constants.hpp"
 #include "render/raster.hpp"
 
 namespace platterun {
@@ -110,13 +111,13 @@ TEST(RasterOps, MaskedBltShowsThePictureWhereTheMaskIsWhite) {
 }
 
 // Sprites are drawn a vector of pixels at a time, the last vector of a row ending at the row's
-// end. Every width from one pixel to past two of the widest vectors, at every start within one,
-// in a raster laid over a wider buffer: each pixel of the block takes (dst | mask) & picture, its
-// own mask and picture, and nothing around the block changes, the margins beyond the rows' ends
-// least of all.
+// end, and rows as wide as a sprite's are drawn by a fixed set of vectors for each width. Every
+// width from one pixel to past a sprite's, at every start within the widest vector, in a raster
+// laid over a wider buffer: each pixel of the block takes (dst | mask) & picture, its own mask and
+// picture, and nothing around the block changes, the margins beyond the rows' ends least of all.
 TEST(RasterOps, MaskedBltEndsEachRowAtItsLastPixelAtAnyWidthAndStart) {
     constexpr std::int32_t Height = 3;
-    constexpr std::int32_t Widest = 2 * 8 + 1;
+    constexpr std::int32_t Widest = SpriteSize + 8 + 1;
     constexpr std::int32_t Starts = 8;
     constexpr std::int32_t Side = Starts + Widest + 4;
     constexpr std::int32_t Pitch = Side + 5;
@@ -129,7 +130,8 @@ TEST(RasterOps, MaskedBltEndsEachRowAtItsLastPixelAtAnyWidthAndStart) {
             const auto u = static_cast<std::uint32_t>(x);
             const auto v = static_cast<std::uint32_t>(y);
             src.Set(x, y, Rgb(0xF0U | u, 0x0FU | (v << 4U), 0xAAU ^ u));
-            src.Set(Widest + x, y, Rgb(u * 13U, 0x33U ^ (v * 7U), (u + v) % 2 == 0 ? 0xFFU : 0));
+            src.Set(Widest + x, y,
+                    Rgb((u * 13U) & 0xFFU, 0x33U ^ (v * 7U), (u + v) % 2 == 0 ? 0xFFU : 0));
         }
     }
     for (std::int32_t width = 1; width <= Widest; ++width) {
