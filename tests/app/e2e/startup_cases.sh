@@ -95,10 +95,14 @@ case_no_threads() {
     [ "$(id -u)" -eq 0 ] || { echo "needs root, to run the game as another user"; exit 77; }
     start_x
     local nobody=64011
+    # The other user reaches the game through this case's own folder, wherever the tree lies
+    # (a clone in a folder only its owner may enter, as mktemp makes them).
+    chmod 711 "$WORK"
     mkdir -m 777 "$WORK/nobody"
+    cp "$PLATTERUN" "$WORK/nobody/platterun"
     run_to_end env HOME="$WORK/nobody" "$WITHOUT_LEAK_CHECK" \
         setpriv --reuid=$nobody --regid=$nobody --clear-groups \
-        bash -c 'ulimit -u 1 && exec "$0"' "$PLATTERUN"
+        bash -c 'ulimit -u 1 && exec "$0"' "$WORK/nobody/platterun"
     [ "$EXIT_CODE" -eq 1 ] || fail "one process allowed: exit code $EXIT_CODE"
     said_one_line 'cannot start the threads that watch the start-up and the end: Resource temporarily unavailable \(a limit of processes, ulimit -u, counts threads too\)' ||
         fail "one process allowed: said: $(cat "$WORK/game.err")"
