@@ -124,30 +124,21 @@ class TShmTarget : public TScreenTarget {
             // A packed part is an image of its own size, which the server copies row by row
             // without a stride of the window's width.
             const std::ptrdiff_t at = i < staged.size() ? staged[i] : AtItsPlace;
-            const XImage* from = Image;
-            int x = r.x;
-            int y = r.y;
-            if (at != AtItsPlace) {
-                Packed.width = r.w;
-                Packed.height = r.h;
-                Packed.bytes_per_line = r.w * Buffer.BytesPerPixel;
-                Packed.data = reinterpret_cast<char*>(Buffer.Staging + at);
-                from = &Packed;
-                x = 0;
-                y = 0;
-            }
+            const bool packed = at != AtItsPlace;
+            const std::uint8_t* from = packed ? Buffer.Staging + at : Buffer.Pixels;
             // Only the last request asks for a completion: the server takes them in order.
             const bool last = i + 1 == rects.size();
             const xcb_void_cookie_t put = xcb_shm_put_image(
                 Xcb, static_cast<xcb_drawable_t>(XWindow),
                 static_cast<xcb_gcontext_t>(XGContextFromGC(Gc)),
-                static_cast<std::uint16_t>(from->width), static_cast<std::uint16_t>(from->height),
-                static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
-                static_cast<std::uint16_t>(r.w), static_cast<std::uint16_t>(r.h),
-                static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
-                static_cast<std::uint8_t>(Image->depth), XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
-                static_cast<xcb_shm_seg_t>(Segment.shmseg),
-                static_cast<std::uint32_t>(from->data - Segment.shmaddr));
+                static_cast<std::uint16_t>(packed ? r.w : Image->width),
+                static_cast<std::uint16_t>(packed ? r.h : Image->height),
+                static_cast<std::uint16_t>(packed ? 0 : r.x),
+                static_cast<std::uint16_t>(packed ? 0 : r.y), static_cast<std::uint16_t>(r.w),
+                static_cast<std::uint16_t>(r.h), static_cast<std::int16_t>(r.x),
+                static_cast<std::int16_t>(r.y), static_cast<std::uint8_t>(Image->depth),
+                XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0, static_cast<xcb_shm_seg_t>(Segment.shmseg),
+                static_cast<std::uint32_t>(from - Buffer.Pixels));
             if (last) {
                 AwaitedSequence = put.sequence;
                 Awaiting = true;
@@ -235,7 +226,6 @@ class TShmTarget : public TScreenTarget {
             return false;
         }
         Image->data = Segment.shmaddr;
-        Packed = *Image;
         auto* pixels = reinterpret_cast<std::uint8_t*>(Image->data);
         // The room's pages are had now, as the window takes its size, rather than by the first
         // large part, whose frame would wait for thousands of page faults.
@@ -248,7 +238,7 @@ class TShmTarget : public TScreenTarget {
                   format,
                   static_cast<std::int32_t>(SDL_BYTESPERPIXEL(format)),
                   Buffer.Generation + 1,
-                  staging ? pixels + size : nullptr,
+                  Room,
                   room};
         return true;
     }
@@ -374,8 +364,6 @@ class TShmTarget : public TScreenTarget {
     int Depth = 0;
     XShmSegmentInfo Segment{0, -1, nullptr, False};
     XImage* Image = nullptr;
-    // The window's image as a header only, sized for each packed part as it is sent.
-    XImage Packed{};
     bool Attached = false;
     // The length of the memory passed as a descriptor; 0 for a System V segment.
     std::size_t Mapped = 0;
