@@ -73,11 +73,11 @@ bool TArrivalSignal::Take() {
     return arrived;
 }
 
+// One call takes it: a signal like this one is held back once, however often it is raised.
 void TArrivalSignal::Drop() {
     const sigset_t arrivals = JustArrivals();
     const timespec now{};
-    while (sigtimedwait(&arrivals, nullptr, &now) == SIGIO) {
-    }
+    sigtimedwait(&arrivals, nullptr, &now);
 }
 
 } // namespace platterun

@@ -20,7 +20,7 @@ class TMillisecondClock {
     // returns at once for a reading already reached.
     void SleepUntil(std::uint32_t reading) const;
     // The same sleep with the thread's signal mask set to `mask` while it lasts: a signal held
-    // back until then ends it at once.
+    // back until then ends it at once, and is taken even when the reading is reached already.
     void SleepUntil(std::uint32_t reading, const sigset_t& mask) const;
 
   private:

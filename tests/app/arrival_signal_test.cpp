@@ -58,6 +58,12 @@ TEST_F(ArrivalSignal, ASleepThatWatchesEndsWhenDataComesAndOnlyThen) {
     EXPECT_FALSE(Watch->Take()) << "the news was not taken";
     Read();
 
+    // Sent before a sleep with no time left: the news is taken all the same.
+    Send();
+    Clock.SleepUntil(Clock.Now(), Watch->Watching());
+    EXPECT_TRUE(Watch->Take()) << "a sleep with its reading reached left the news held back";
+    Read();
+
     // Sent from another thread, before or during the sleep.
     std::thread server([this] { Send(); });
     EXPECT_TRUE(EndedEarly(LongSleep));
