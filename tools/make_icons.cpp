@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "render/icon.hpp"
@@ -35,13 +36,39 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
                                                   static_cast<uInt>(body.size()))));
 }
 
-// An 8-bit RGBA PNG, each row unfiltered, compressed by zlib.
-std::string EncodePng(const TIcon& icon) {
+// A PNG's colour types: a palette of up to 256 colours with an alpha for each, or red, green,
+// blue and alpha in every pixel.
+constexpr char PaletteColours = 3;
+constexpr char RgbaColours = 6;
+constexpr std::size_t MaxPaletteColours = 256;
+
+// Whether a PNG may hold its colours in a palette: an ICO's entry says 32 bits a pixel, and
+// readers of ICO files may take that for the PNG inside.
+enum class TPngColours { Palette, Rgba };
+
+// A PNG of the icon, each row unfiltered, compressed by zlib: 8-bit indices into a palette when
+// allowed and the icon has no more colours than a palette holds (the smiley's few colours and
+// their blends on its edge, which cost a third less so), else 8-bit RGBA. Either holds the
+// icon's pixels exactly.
+std::string EncodePng(const TIcon& icon, TPngColours allowed = TPngColours::Palette) {
+    std::vector<std::uint32_t> palette;
+    std::unordered_map<std::uint32_t, char> indices;
+    for (const std::uint32_t p : icon.Argb) {
+        if (indices.size() <= MaxPaletteColours && !indices.contains(p)) {
+            indices.emplace(p, static_cast<char>(palette.size()));
+            palette.push_back(p);
+        }
+    }
+    const bool paletted = allowed == TPngColours::Palette && palette.size() <= MaxPaletteColours;
     std::string raw;
     for (int y = 0; y < icon.Size; ++y) {
         raw.push_back(0);
         for (int x = 0; x < icon.Size; ++x) {
             const std::uint32_t p = icon.Argb[static_cast<std::size_t>(y * icon.Size + x)];
+            if (paletted) {
+                raw.push_back(indices.at(p));
+                continue;
+            }
             for (const unsigned shift : {16U, 8U, 0U, 24U}) {
                 raw.push_back(static_cast<char>((p >> shift) & 0xFFU));
             }
@@ -57,9 +84,22 @@ std::string EncodePng(const TIcon& icon) {
     std::string header;
     PutBigEndian(header, static_cast<std::uint32_t>(icon.Size));
     PutBigEndian(header, static_cast<std::uint32_t>(icon.Size));
-    header += std::string{8, 6, 0, 0, 0}; // 8 bits, RGBA, deflate, no filter, no interlace
+    // 8 bits, the colour type, deflate, no filter, no interlace
+    header += std::string{8, paletted ? PaletteColours : RgbaColours, 0, 0, 0};
     std::string png = "\x89PNG\r\n\x1a\n";
     PutChunk(png, "IHDR", header);
+    if (paletted) {
+        std::string colours;
+        std::string alphas;
+        for (const std::uint32_t p : palette) {
+            for (const unsigned shift : {16U, 8U, 0U}) {
+                colours.push_back(static_cast<char>((p >> shift) & 0xFFU));
+            }
+            alphas.push_back(static_cast<char>((p >> 24U) & 0xFFU));
+        }
+        PutChunk(png, "PLTE", colours);
+        PutChunk(png, "tRNS", alphas);
+    }
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", "");
     return png;
@@ -108,7 +148,7 @@ void PutLittleEndian(std::string& out, std::uint32_t v, int bytes) {
 
 // An ICO file that holds one PNG, as browsers and hosts that look for /favicon.ico read it.
 std::string EncodeIco(const TIcon& icon) {
-    const std::string png = EncodePng(icon);
+    const std::string png = EncodePng(icon, TPngColours::Rgba);
     constexpr std::uint32_t HeaderBytes = 6 + 16;
     constexpr std::uint32_t BitsPerPixel = 32;
     std::string ico;

@@ -5,10 +5,12 @@
 // - the tick benchmark (page_bench.cpp) in the browser's engine: a tick and its compose;
 // - the page's work per tick at 100 and 1,000 plates, in the page itself, playing page_bench's
 //   game (its digest checked against the desktop's at the end): first the game's first minute,
-//   in which the engine compiles its hot code again, timed as a whole; then rounds taken in turn
-//   with the same ticks of the desktop's page_bench on the same cores (the ratio is taken round
-//   by round), of the module's frame alone (tick and compose) and of the whole step (also
-//   putImageData of every changed rectangle);
+//   in which the engine compiles its hot code again, played at the game's own pace (a tick every
+//   20 ms of the real clock, as a player's game has them) in the page and, at the same time, in
+//   the desktop's page_bench, each tick of the module's frame timed; then rounds of ticks played
+//   one after the other, taken in turn with the same ticks of the desktop's page_bench on the
+//   same cores (the ratio is taken round by round), of the module's frame alone (tick and
+//   compose) and of the whole step (also putImageData of every changed rectangle);
 // - the browser's CPU (all its processes, from /proc) over SECONDS (10 unless given, 0 leaves
 //   them out) on the still title screen, the still game-over screen, and an empty page with the
 //   same canvas and an idle requestAnimationFrame loop, taken in turns.
@@ -34,10 +36,17 @@ const WarmUpTicks = 3000;
 const TickInterval = 20;
 const SpaceBit = 1;
 const StartAhead = 10000;
+// The first minute is reported in parts of this many ticks (ten seconds), the first of which
+// holds most of the engine's first, unoptimised code.
+const WarmUpPart = 500;
 // Rounds in turns: the module's frame, the desktop's same ticks, the whole step, the desktop's
 // same ticks; as many ticks as page_bench's own rounds.
 const Rounds = 10;
 const RoundTicks = 500;
+// A page isolated from other origins reads its clock to 5 us in Chromium and 20 us in Firefox
+// (else 100 us and 1 ms): fine enough to time a tick alone.
+const IsolatedPage = { 'Cross-Origin-Opener-Policy': 'same-origin',
+                       'Cross-Origin-Embedder-Policy': 'require-corp' };
 
 const emptyPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>Empty</title>
 <link rel="stylesheet" href="/page/page.css"></head><body>
@@ -90,17 +99,22 @@ function nativeRounds(plates) {
   const ready = next();
   return {
     ready: ready.then(line => {
-      if (!line.startsWith('ready ')) {
+      if (line !== 'ready') {
         throw new Error(`${nativeBench} said ${JSON.stringify(line)}, not "ready"`);
       }
-      return line;
     }),
-    // Microseconds a tick of a round of so many ticks; 0 ticks: the game's ticks, plates and
-    // digest.
+    // Microseconds a tick of a round of so many ticks played one after the other; 0 ticks: the
+    // game's ticks, plates and digest.
     ask: ticks => {
       const answer = next();
       child.stdin.write(`${ticks}\n`);
       return answer;
+    },
+    // Microseconds a tick of each part of so many ticks played at the game's pace.
+    paced: (ticks, part) => {
+      const answer = next();
+      child.stdin.write(`paced ${ticks} ${part}\n`);
+      return answer.then(line => line.split(' ').map(Number));
     },
     close: () => child.stdin.end(),
   };
@@ -131,7 +145,7 @@ async function perTick(server, plates) {
     })()`);
     await page.open(`${server.url}/test-page/?seed=${BenchSeed}`);
     await page.waitFor(`!document.getElementById('field').hidden`);
-    const warmUp = await page.evaluate(`(() => {
+    await page.evaluate(`(() => {
       const t = platterunTest, m = t.module;
       t.measuring = true;
       window.platterunHeld = true;
@@ -146,6 +160,26 @@ async function perTick(server, plates) {
         t.play(ticks, work);
         return (performance.now() - start) * 1000 / ticks;
       };
+      // Each tick due ${TickInterval} ms after the one before on the real clock, whatever the
+      // one before cost; only the ticks' own work is timed.
+      t.paced = async (ticks, part) => {
+        const parts = [];
+        let spent = 0;
+        let due = performance.now();
+        for (let i = 1; i <= ticks; ++i) {
+          due += ${TickInterval};
+          await new Promise(resolve => setTimeout(resolve, Math.max(0, due - performance.now())));
+          t.now += ${TickInterval};
+          const start = performance.now();
+          t.moduleFrame(t.now);
+          spent += performance.now() - start;
+          if (i % part === 0) {
+            parts.push(spent * 1000 / part);
+            spent = 0;
+          }
+        }
+        return parts;
+      };
       t.moduleFrame = now => m._pr_frame(now, 0);
       t.titleTicks = m._pr_test_ticks();
       t.now = Math.floor(performance.now()) + ${StartAhead};
@@ -154,11 +188,15 @@ async function perTick(server, plates) {
       if (m._pr_test_state() !== ${Playing}) {
         throw new Error('Space did not start the game');
       }
-      return t.timed(${WarmUpTicks}, t.moduleFrame);
     })()`);
-    // The desktop's first minute once the page's is over, so that neither shares the cores.
+    // The first minute at the game's pace in both at once: each is idle for all but a fraction of
+    // every 20 ms, so neither keeps the other from a core.
     native = nativeRounds(plates);
-    const desktopWarmUp = Number((await native.ready).split(' ')[1]);
+    await native.ready;
+    const [warmUp, desktopWarmUp] = await Promise.all([
+      page.evaluate(`platterunTest.paced(${WarmUpTicks}, ${WarmUpPart})`),
+      native.paced(WarmUpTicks, WarmUpPart),
+    ]);
     const module = [], desktop = [], whole = [];
     for (let round = 0; round < Rounds; ++round) {
       module.push(await page.evaluate(`platterunTest.timed(${RoundTicks}, ` +
@@ -228,7 +266,7 @@ async function main() {
     var Module = { onExit: () => { window.benchDone = true; },
                    postRun: () => { window.benchDone = true; } };
     </script><script src="/bench/page_bench_web.js"></script></body></html>`);
-  const server = await serve(root);
+  const server = await serve(root, [], IsolatedPage);
   console.log(`${engine}, ${new Date().toISOString()}, load average ${os.loadavg().map(l => l.toFixed(1)).join(' ')}`);
   for (const line of await benchmark(server)) {
     console.log(`in the browser's engine, ${line}`);
@@ -237,9 +275,13 @@ async function main() {
   for (const plates of [100, 1000]) {
     const { warmUp, desktopWarmUp, module, desktop, whole, game } = await perTick(server, plates);
     const ratios = module.map((us, round) => us / desktop[round]);
-    console.log(`${plates} plates, the first ${WarmUpTicks} ticks: module frame ` +
-                `${warmUp.toFixed(1)} us against the desktop's ${desktopWarmUp.toFixed(1)} us: ` +
-                `${(warmUp / desktopWarmUp).toFixed(2)}x`);
+    const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
+    const partRatios = warmUp.map((us, part) => (us / desktopWarmUp[part]).toFixed(2));
+    console.log(`${plates} plates, the first ${WarmUpTicks} ticks at the game's pace: module ` +
+                `frame ${mean(warmUp).toFixed(1)} us against the desktop's ` +
+                `${mean(desktopWarmUp).toFixed(1)} us: ${(mean(warmUp) / mean(desktopWarmUp)).toFixed(2)}x; ` +
+                `by ${WarmUpPart} ticks ${partRatios.join(' ')}x (the page ` +
+                `${warmUp.map(us => us.toFixed(0)).join(' ')} us)`);
     console.log(`${plates} plates, ${Rounds} rounds of ${RoundTicks} ticks after them (at the ` +
                 `end ${game}): module frame ${median(module).toFixed(1)} us against the ` +
                 `desktop's ${median(desktop).toFixed(1)} us (medians), round by round ` +

@@ -8,16 +8,18 @@
 // microseconds of a step (a tick and its frame) over several rounds of TicksPerRound ticks. The
 // rounds start after the game's first minute: an engine that compiles hot code again as it runs
 // (WebAssembly's) has by then compiled what a player's game runs on.
-// With --on-request it plays the same game's first minute and says "ready" with its microseconds
-// a tick; then, for each line N it reads, it plays N more ticks and prints their microseconds a
-// tick, and for a line 0 it prints the game's ticks, plates and digest, as the page's test
-// module gives them. The page's measurement (measure_page.js) takes its rounds in turns with
-// the page's own, over the same ticks of the same game.
+// With --on-request it starts the same game and says "ready"; then it reads lines: "N" plays N
+// more ticks one after the other and prints their microseconds a tick; "paced N W" plays N ticks
+// at the game's own pace, one every 20 ms of the real clock as a player's game has them, and
+// prints the microseconds a tick of each W of them, the waits between ticks left out; "0" prints
+// the game's ticks, plates and digest, as the page's test module gives them. The page's
+// measurement (measure_page.js) plays the same ticks of the same game in the page beside it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "common/levers.hpp"
@@ -62,13 +64,46 @@ std::vector<double> Measure(int plates) {
     return rounds;
 }
 
+// Microseconds a tick of each group of so many ticks, played one every TickInterval of the
+// real clock, each due at its deadline whatever the one before cost.
+std::vector<double> TimePaced(TCrowdedGame& game, int ticks, int group) {
+    std::vector<double> groups;
+    double spent = 0;
+    auto due = std::chrono::steady_clock::now();
+    for (int i = 1; i <= ticks; ++i) {
+        due += std::chrono::milliseconds(TickInterval);
+        std::this_thread::sleep_until(due);
+        const auto start = std::chrono::steady_clock::now();
+        Play(game, 1);
+        spent += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count();
+        if (i % group == 0) {
+            groups.push_back(spent / group);
+            spent = 0;
+        }
+    }
+    return groups;
+}
+
 int OnRequest(int plates) {
     TCrowdedGame game(plates, Seed);
-    std::printf("ready %.3f\n", TimeTicks(game, WarmUpTicks));
+    std::puts("ready");
     std::fflush(stdout);
-    int ticks = 0;
-    while (std::scanf("%d", &ticks) == 1 && ticks >= 0) {
-        if (ticks > 0) {
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        int ticks = 0;
+        int group = 0;
+        if (std::sscanf(line, "paced %d %d", &ticks, &group) == 2 && ticks > 0 && group > 0) {
+            const char* gap = "";
+            for (const double us : TimePaced(game, ticks, group)) {
+                std::printf("%s%.3f", gap, us);
+                gap = " ";
+            }
+            std::puts("");
+        } else if (std::sscanf(line, "%d", &ticks) != 1 || ticks < 0) {
+            std::fprintf(stderr, "page_bench: no such request: %s", line);
+            return 1;
+        } else if (ticks > 0) {
             std::printf("%.3f\n", TimeTicks(game, ticks));
         } else {
             const TGame& now = game.Session().Game();

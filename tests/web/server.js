@@ -1,6 +1,7 @@
 // A static file server on 127.0.0.1 for the page's tests, on a port of its own, each file with its
 // type. Files it is told to refuse answer 404, as a host that lacks them would. Closing it ends
-// its connections too, as a host gone from the network would.
+// its connections too, as a host gone from the network would. Headers given are sent with every
+// file.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -13,7 +14,7 @@ const Types = {
 };
 
 // The server's url, its close() and missing: the paths it answered 404, in order.
-function serve(root, refused = []) {
+function serve(root, refused = [], headers = {}) {
   const missing = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
@@ -31,6 +32,7 @@ function serve(root, refused = []) {
     response.writeHead(200, {
       'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...headers,
     });
     fs.createReadStream(file).pipe(response);
   });
