@@ -41,7 +41,8 @@ bool TPumpSchedule::TakePads(std::uint32_t now, bool padsDue) {
 }
 
 TEventPump::TEventPump(SDL_Window* window, std::uint32_t now)
-    : X11(TX11Events::Of(window)), Schedule(now) {
+    : X11(TX11Events::Of(window)),
+      Arrivals(X11 == nullptr ? nullptr : TArrivalSignal::Watch(X11->Descriptor())), Schedule(now) {
     SDL_SetEventFilter(Filter, this);
 }
 
@@ -50,16 +51,27 @@ TEventPump::~TEventPump() {
 }
 
 void TEventPump::Pump(std::uint32_t now, bool padsDue) {
-    if (X11 == nullptr || Schedule.PumpDue(now, X11->Queued())) {
-        KeyEvents = 0;
-        SDL_PumpEvents();
+    if (Arrivals == nullptr || Schedule.PumpDue(now, X11->Queued())) {
+        PumpEvents();
         Schedule.Pumped(now);
     }
     // SDL leaves the pads to the loop (SDL_HINT_AUTO_UPDATE_JOYSTICKS): an open pad's buttons
     // are read for every tick, the monitors for new pads asked only then or now and then.
     if (Schedule.TakePads(now, padsDue)) {
         SDL_GameControllerUpdate();
+        Touched();
     }
+}
+
+void TEventPump::PumpEvents() {
+    KeyEvents = 0;
+    SDL_PumpEvents();
+    Touched();
+}
+
+void TEventPump::Touched() {
+    MayHold = true;
+    ++ChangeCount;
 }
 
 // SDL has set the keys' state before it hands the event here, so an event left out loses
@@ -77,25 +89,35 @@ int TEventPump::Filter(void* pump, SDL_Event* event) {
 // one is handled, so that each handler sees the window as the server last told it. Under
 // fluxbox the window back from full screen is put back to its size with SDL's view of the
 // frame, which the events held there set.
+// An event handed out may have its handler call SDL, which may queue more: the queue is looked
+// at again after each one.
 bool TEventPump::Next(SDL_Event& event) {
     if (X11 != nullptr && X11->Queued()) {
-        SDL_PumpEvents();
+        PumpEvents();
     }
-    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (!MayHold) {
+        return false;
+    }
+    MayHold = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (MayHold) {
+        ++ChangeCount;
+    }
+    return MayHold;
 }
 
 void TEventPump::SleepUntil(const TMillisecondClock& clock, std::uint32_t reading) {
-    if (X11 == nullptr) {
+    if (Arrivals == nullptr) {
         clock.SleepUntil(reading);
         return;
     }
     if (!Schedule.TakeWatch()) {
         clock.SleepUntil(reading);
+        Arrivals->Drop();
         Schedule.Waited(clock.Now(), true);
         return;
     }
-    const bool readable = clock.WatchUntil(reading, X11->Descriptor());
-    Schedule.Waited(clock.Now(), readable);
+    clock.SleepUntil(reading, Arrivals->Watching());
+    Schedule.Waited(clock.Now(), Arrivals->Take());
 }
 
 } // namespace platterun

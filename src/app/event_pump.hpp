@@ -1,13 +1,13 @@
 // How the loop hears the window system and the pads. SDL's pump reads its X connection and
 // asks the pads' hot-plug monitors on every call, though in a game nothing comes for most
-// ticks; here it runs only when the connection has something (the loop's one wait watches it),
-// when events are queued already, or when no wait has watched the connection for a tick's time
-// (a tick that took 20 ms or more). Without a connection to watch (Wayland) it runs on every
-// pass. SDL reads the pads and asks their hot-plug monitors in one call: while a pad is open
-// that call is made in the pass before each tick, and otherwise every HotPlugInterval. A storm
-// of keys costs in proportion to its size: X's queue is kept folded while SDL reads it, and
-// past KeyEventsAPump key events a pass brings in, the keys' state holds what the others would
-// tell.
+// ticks; here it runs only when the connection has something (data arriving signals the loop,
+// and ends its one wait), when events are queued already, or when no wait has watched the
+// connection for a tick's time (a tick that took 20 ms or more). Without a connection to watch
+// (Wayland) it runs on every pass. SDL reads the pads and asks their hot-plug monitors in one call:
+// while a pad is open that call is made in the pass before each tick, and otherwise every
+// HotPlugInterval. A storm of keys costs in proportion to its size: X's queue is kept folded while
+// SDL reads it, and past KeyEventsAPump key events a pass brings in, the keys' state holds what the
+// others would tell.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/arrival_signal.hpp"
 #include "app/millisecond_clock.hpp"
 #include "app/x11/x11_events.hpp"
 
@@ -74,6 +75,10 @@ class TEventPump {
     // The next event brought in, after what Xlib holds already; reads nothing more from the
     // connection.
     bool Next(SDL_Event& event);
+    // A count that moves whenever SDL may have changed what its keyboard, focus and pads tell:
+    // with each pump, each reading of the pads and each event handed out (its handler may call
+    // SDL). SDL's queue fills only at those moments too.
+    std::uint64_t Changes() const { return ChangeCount; }
     // The window has asked for something that the server answers with events (a new caption's
     // property notices): they are read at the next tick, not woken for while the loop sleeps.
     void Expect() { Schedule.Expect(); }
@@ -84,10 +89,18 @@ class TEventPump {
   private:
     // SDL's filter, called as SDL turns each event it reads into its own.
     static int Filter(void* pump, SDL_Event* event);
+    void PumpEvents();
+    // SDL may have queued events and changed its state.
+    void Touched();
 
     std::unique_ptr<TX11Events> X11;
+    std::unique_ptr<TArrivalSignal> Arrivals;
     TPumpSchedule Schedule;
     std::uint32_t KeyEvents = 0;
+    // Whether SDL's queue may hold an event: not since it was last found empty and nothing
+    // could fill it.
+    bool MayHold = true;
+    std::uint64_t ChangeCount = 0;
 };
 
 } // namespace platterun

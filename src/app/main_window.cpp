@@ -208,14 +208,20 @@ bool TfrmMain::HasFocus() const {
     return SDL_GetKeyboardFocus() == Window.get();
 }
 
-TKeys TfrmMain::ReadKeys() const {
+TKeys TfrmMain::ReadKeys() {
+    if (KeysRead == Events->Changes()) {
+        return Keys;
+    }
+    KeysRead = Events->Changes();
     // Keys and buttons held while another window has the focus are not the player's.
     if (!HasFocus()) {
-        return {};
+        Keys = {};
+        return Keys;
     }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const TKeys keyboard = KeyboardKeys(state, SDL_GetModState());
-    return Either(keyboard, Pads.Held());
+    Keys = Either(keyboard, Pads.Held());
+    return Keys;
 }
 
 void TfrmMain::ShowCaption() {

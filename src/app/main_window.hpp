@@ -62,7 +62,8 @@ class TfrmMain : private TLoopHost {
     void Present(std::span<const TRect> damage, bool wholeWindow);
     void HandleEvent(const SDL_Event& event);
     bool HasFocus() const;
-    TKeys ReadKeys() const;
+    // What the keyboard and the pads hold, read again only when SDL may have changed it.
+    TKeys ReadKeys();
     void ShowCaption();
 
     TTextFace& Face;
@@ -80,6 +81,9 @@ class TfrmMain : private TLoopHost {
     std::uint32_t StartUp;
     std::optional<TEventPump> Events;
     TGamepads Pads;
+    TKeys Keys;
+    // The pump's count of changes when Keys was read; nothing before the first reading.
+    std::optional<std::uint64_t> KeysRead;
     // What FormCreate makes and FormClose lets go, each part made from the ones before it; the
     // frame is composed where the presenter keeps it.
     struct TForm {

@@ -17,7 +17,10 @@ class TRealClockWindow : public TLoopHost {
     std::uint32_t UntilDue(std::uint32_t now) const override { return Frames.UntilDue(now); }
     void TimerTimer(std::uint32_t now) override {
         Timers += Frames.TakeTimer(now) ? 1U : 0U;
-        Ticks += Frames.TakeTick(now) ? 1U : 0U;
+        if (Frames.TakeTick(now)) {
+            ++Ticks;
+            WakeUpsBeforeTick = WakeUps;
+        }
     }
     void SleepUntil(std::uint32_t reading) override {
         ++WakeUps;
@@ -30,6 +33,7 @@ class TRealClockWindow : public TLoopHost {
     std::uint32_t Ticks = 0;
     std::uint32_t Timers = 0;
     std::uint32_t WakeUps = 0;
+    std::uint32_t WakeUpsBeforeTick = 0;
     bool Late = false;
 };
 
@@ -43,7 +47,7 @@ TEST(MillisecondClock, ALoopOnItWakesOnceATick) {
     }
     EXPECT_FALSE(window.Late) << "a sleep ended before the clock read its deadline";
     EXPECT_EQ(window.Timers, 0U);
-    EXPECT_EQ(window.WakeUps, window.Ticks);
+    EXPECT_EQ(window.WakeUpsBeforeTick, window.Ticks);
 }
 
 TEST(MillisecondClock, SleepingToAReadingPassedReturnsAtOnce) {

@@ -44,6 +44,8 @@ TMeasureSettings ReadMeasureSettings() {
     }
     const char* playOn = std::getenv("PLATTERUN_MEASURE_PLAY_ON");
     settings.PlayOn = playOn != nullptr && std::string_view(playOn) == "1";
+    const char* times = std::getenv("PLATTERUN_MEASURE_TIMES");
+    settings.Timed = times == nullptr || std::string_view(times) != "0";
     return settings;
 }
 

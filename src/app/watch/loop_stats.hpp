@@ -13,9 +13,12 @@ namespace platterun {
 struct TMeasureSettings {
     std::int32_t CrowdedStart = 0;
     bool PlayOn = false;
+    bool Timed = true;
 };
 
-// PLATTERUN_MEASURE_PLATES=N starts games with N plates; PLATTERUN_MEASURE_PLAY_ON=1 plays on.
+// PLATTERUN_MEASURE_PLATES=N starts games with N plates; PLATTERUN_MEASURE_PLAY_ON=1 plays on;
+// PLATTERUN_MEASURE_TIMES=0 leaves the loop untimed, so that a game whose CPU is measured runs
+// the players' loop and none of the measurement's own clock readings.
 TMeasureSettings ReadMeasureSettings();
 
 class TLoopStats {

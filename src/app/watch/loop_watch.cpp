@@ -27,8 +27,10 @@ class TBuildWatch final : public TLoopWatch {
     TBuildWatch() {
         TMeasureSettings measure;
         if constexpr (MeasureLoop) {
-            Stats.emplace();
             measure = ReadMeasureSettings();
+            if (measure.Timed) {
+                Stats.emplace();
+            }
         }
         const bool levers = measure.CrowdedStart > 1 || measure.PlayOn;
         if (const char* path = std::getenv(RecordVariable)) {
