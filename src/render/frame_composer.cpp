@@ -13,10 +13,17 @@ struct TTileBlock {
     std::uint16_t Columns;
 };
 
+// A sprite's box is no larger than a tile, so it lies on one or two rows of tiles and its block is
+// marked or tested in those two rows, the same row twice when it is one, with no loop.
+static_assert(SpriteSize <= TileSize, "a sprite lies on at most two rows of tiles");
+
+// The part lies on the field, where no coordinate is negative.
 TTileBlock TilesUnder(const TRect& part) {
-    const auto left = static_cast<std::uint32_t>(part.Left / TileSize);
-    const auto right = static_cast<std::uint32_t>((part.Right - 1) / TileSize);
-    return {part.Top / TileSize, (part.Bottom - 1) / TileSize,
+    const auto tile = static_cast<std::uint32_t>(TileSize);
+    const auto left = static_cast<std::uint32_t>(part.Left) / tile;
+    const auto right = static_cast<std::uint32_t>(part.Right - 1) / tile;
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(part.Top) / tile),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(part.Bottom - 1) / tile),
             static_cast<std::uint16_t>((2U << right) - (1U << left))};
 }
 
@@ -48,6 +55,18 @@ std::int64_t CopyCost(const TRect& r) {
     return r.Empty() ? 0 : std::int64_t{r.Height()} * (r.Width() + RowCallPixels);
 }
 
+// The pages that rows first to last of the raster lie on, clipped to it.
+void AskForRows(const TRaster& raster, std::int32_t first, std::int32_t last) {
+    first = std::max(first, 0);
+    last = std::min(last, raster.Height() - 1);
+    if (first > last) {
+        return;
+    }
+    const auto* from = reinterpret_cast<const char*>(raster.Row(first));
+    const auto* to = reinterpret_cast<const char*>(raster.Row(last) + raster.Width());
+    AskForPages(from, static_cast<std::size_t>(to - from));
+}
+
 } // namespace
 
 void TFrameComposer::Mark(const TSprite& sprite) {
@@ -56,9 +75,8 @@ void TFrameComposer::Mark(const TSprite& sprite) {
         return;
     }
     const TTileBlock tiles = TilesUnder(part);
-    for (std::int32_t row = tiles.First; row <= tiles.Last; ++row) {
-        Dirty[static_cast<std::size_t>(row)] |= tiles.Columns;
-    }
+    Dirty[static_cast<std::size_t>(tiles.First)] |= tiles.Columns;
+    Dirty[static_cast<std::size_t>(tiles.Last)] |= tiles.Columns;
 }
 
 // Calls left(sprite) for each sprite of the last frame that moved, changed its look or is gone,
@@ -105,6 +123,16 @@ std::int32_t TFrameComposer::DirtyCount() const {
         count += std::popcount(row);
     }
     return count;
+}
+
+// The floor's first period, which every repair reads, and the rows of marked tiles.
+void TFrameComposer::AskForDirtyPages() const {
+    AskForRows(Art.Background, 0, Art.FloorPeriod - 1);
+    for (std::int32_t row = 0; row < TilesAcross; ++row) {
+        if (Dirty[static_cast<std::size_t>(row)] != 0) {
+            AskForRows(Canvas.Target(), row * TileSize, row * TileSize + TileSize - 1);
+        }
+    }
 }
 
 // Each row's runs of marked tiles; a row marked exactly like the one above lengthens its
@@ -155,12 +183,9 @@ void TFrameComposer::Repaint(const TGame& game) {
             return;
         }
         const TTileBlock tiles = TilesUnder(part);
-        bool allMarked = true;
-        for (std::int32_t row = tiles.First; row <= tiles.Last; ++row) {
-            allMarked = allMarked &&
-                        (Dirty[static_cast<std::size_t>(row)] & tiles.Columns) == tiles.Columns;
-        }
-        if (allMarked) {
+        const auto both = static_cast<std::uint16_t>(Dirty[static_cast<std::size_t>(tiles.First)] &
+                                                     Dirty[static_cast<std::size_t>(tiles.Last)]);
+        if ((both & tiles.Columns) == tiles.Columns) {
             DrawSprite(target, Art.Sheet, sprite, part);
             return;
         }
@@ -195,9 +220,11 @@ std::span<const TRect> TFrameComposer::Compose(const TGame& game) {
         MarkChanges(game);
     }
     if (playing && DirtyCount() <= MaxDamageTiles) {
+        AskForDirtyPages();
         ListRuns();
         Repaint(game);
     } else {
+        AskForRows(Canvas.Target(), 0, Canvas.Target().Height() - 1);
         ComposeFrame(game, Art, Canvas);
         Damage.push_back(FieldRect);
     }

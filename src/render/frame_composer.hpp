@@ -51,6 +51,7 @@ class TFrameComposer {
     void Mark(const TSprite& sprite);
     void MarkChanges(const TGame& game);
     std::int32_t DirtyCount() const;
+    void AskForDirtyPages() const;
     void ListRuns();
     void Repaint(const TGame& game);
     void Remember(const TGame& game);

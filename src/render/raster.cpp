@@ -97,6 +97,13 @@ void BitBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::i
     CopyRows(dst, part, src, sx + part.Left - x, sy + part.Top - y);
 }
 
+void AskForPages(const void* first, std::size_t bytes) {
+    const auto* from = static_cast<const char*>(first);
+    for (std::size_t at = 0; at < bytes; at += PageBytes) {
+        __builtin_prefetch(from + at, 1);
+    }
+}
+
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour) {
     const TRect part = Intersection(rect, dst.Bounds());
     if (part.Empty()) {

@@ -107,6 +107,11 @@ void MaskedBlt(TRaster& dst, std::int32_t x, std::int32_t y, std::int32_t w, std
                const TRaster& src, std::int32_t mx, std::int32_t my, std::int32_t px,
                std::int32_t py);
 
+// Asks the processor for each page of the bytes from first on, as a store to them would. After
+// the loop's sleep it has forgotten where the frame's pages lie; found one after another as the
+// drawing reaches them, each page waits alone, where asked up front they are found side by side.
+void AskForPages(const void* first, std::size_t bytes);
+
 // Fills the rectangle (right and bottom exclusive), clipped to the raster.
 void FillRect(TRaster& dst, const TRect& rect, TPixel colour);
 

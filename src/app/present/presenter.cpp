@@ -1,7 +1,11 @@
 #include "app/present/presenter.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/present/surface_target.hpp"
 #include "common/score_label.hpp"
@@ -41,6 +45,71 @@ void Widen(const TPixel* from, const TPixel* to, TPixel* out, std::int32_t scale
         break;
     }
 }
+
+// A scaled part is written once and read next by the X server, never by the game: stores that go
+// past the cache write its lines whole, where ordinary ones would first read each line from
+// memory, which after the loop's sleep is where they are. Twice and four times the field (full
+// screen at 1920 x 1080 and at 3840 x 2160) go so, four pixels at a time.
+#if defined(__SSE2__)
+constexpr std::uintptr_t StreamBlock = sizeof(__m128i);
+constexpr std::ptrdiff_t StreamPixels = StreamBlock / sizeof(TPixel);
+
+// Rows of pixels a whole number of four-pixel blocks long, onto rows that start on blocks.
+bool Streams(std::int32_t scale, std::int32_t pixels, const std::uint8_t* origin,
+             std::int32_t pitch) {
+    return (scale == 2 || scale == 4) && pixels % StreamPixels == 0 &&
+           (reinterpret_cast<std::uintptr_t>(origin) | static_cast<std::uintptr_t>(pitch)) %
+                   StreamBlock ==
+               0;
+}
+
+// The row from..to, each pixel Scale times across, onto Scale rows from first on, pitch apart.
+template <std::int32_t Scale>
+void StreamWidened(const TPixel* from, const TPixel* to, std::uint8_t* first, std::int32_t pitch) {
+    static_assert(Scale == 2 || Scale == 4, "four pixels widen into whole blocks");
+    for (std::ptrdiff_t block = 0; from < to; from += StreamPixels, block += Scale) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        for (std::int32_t row = 0; row < Scale; ++row) {
+            auto* out =
+                reinterpret_cast<__m128i*>(first + static_cast<std::ptrdiff_t>(row) * pitch) +
+                block;
+            if constexpr (Scale == 2) {
+                _mm_stream_si128(out, _mm_unpacklo_epi32(four, four));
+                _mm_stream_si128(out + 1, _mm_unpackhi_epi32(four, four));
+            } else {
+                _mm_stream_si128(out, _mm_shuffle_epi32(four, 0x00));
+                _mm_stream_si128(out + 1, _mm_shuffle_epi32(four, 0x55));
+                _mm_stream_si128(out + 2, _mm_shuffle_epi32(four, 0xAA));
+                _mm_stream_si128(out + 3, _mm_shuffle_epi32(four, 0xFF));
+            }
+        }
+    }
+}
+
+void StreamRow(const TPixel* from, const TPixel* to, std::uint8_t* first, std::int32_t pitch,
+               std::int32_t scale) {
+    if (scale == 2) {
+        StreamWidened<2>(from, to, first, pitch);
+    } else {
+        StreamWidened<4>(from, to, first, pitch);
+    }
+}
+
+// The streamed stores reach the memory the server reads only after this.
+void EndStreams() {
+    _mm_sfence();
+}
+#else
+bool Streams(std::int32_t /*scale*/, std::int32_t /*pixels*/, const std::uint8_t* /*origin*/,
+             std::int32_t /*pitch*/) {
+    return false;
+}
+
+void StreamRow(const TPixel* /*from*/, const TPixel* /*to*/, std::uint8_t* /*first*/,
+               std::int32_t /*pitch*/, std::int32_t /*scale*/) {}
+
+void EndStreams() {}
+#endif
 
 SDL_Rect ToSdl(const TRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
@@ -169,10 +238,17 @@ void TPresenter::Copy(const TScreenBuffer& screen, const TRect& r, bool stage) {
                           frame.Pitch() * BytesPerPixel, screen.Format, origin, pitch);
         return;
     }
-    // The usual screen takes the frame's own pixels: rows are widened straight onto it.
+    // The usual screen takes the frame's own pixels: rows are widened straight onto it, streamed
+    // where they can be.
     const bool sameFormat = screen.Format == SDL_PIXELFORMAT_RGB888;
+    const bool stream = sameFormat && Streams(s, r.Right - r.Left, origin, pitch);
     for (std::int32_t y = 0; y < r.Bottom - r.Top; ++y) {
         std::uint8_t* first = target(y * s);
+        if (stream) {
+            StreamRow(frame.Row(r.Top + y) + r.Left, frame.Row(r.Top + y) + r.Right, first, pitch,
+                      s);
+            continue;
+        }
         TPixel* wide = sameFormat ? reinterpret_cast<TPixel*>(first) : ScaledRow.data();
         Widen(frame.Row(r.Top + y) + r.Left, frame.Row(r.Top + y) + r.Right, wide, s);
         if (!sameFormat) {
@@ -217,6 +293,15 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
                       Layout.Field.Right <= screen->Width && Layout.Field.Bottom <= screen->Height;
     // The whole window goes from the buffer, which must then hold the field too.
     const bool whole = relayout || wholeWindow;
+    if (fits && !whole && !InScreen && screen->Staging != nullptr) {
+        std::size_t bytes = 0;
+        for (const TRect& r : damage) {
+            bytes += static_cast<std::size_t>(r.Width() * Layout.Scale * screen->BytesPerPixel) *
+                     static_cast<std::size_t>(r.Height() * Layout.Scale);
+        }
+        // The room's pages, which the parts are about to be packed on.
+        AskForPages(screen->Staging, std::min(bytes, screen->StagingBytes));
+    }
     for (const TRect& r : !fits   ? std::span<const TRect>()
                           : whole ? std::span<const TRect>(&FieldRect, 1)
                                   : damage) {
@@ -227,6 +312,7 @@ std::span<const SDL_Rect> TPresenter::Present(std::span<const TRect> damage, boo
             Copy(*screen, r, !whole);
         }
     }
+    EndStreams();
     if (LabelStale) {
         DrawLabel(*screen);
     }
