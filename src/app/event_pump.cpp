@@ -41,8 +41,7 @@ bool TPumpSchedule::TakePads(std::uint32_t now, bool padsDue) {
 }
 
 TEventPump::TEventPump(SDL_Window* window, std::uint32_t now)
-    : X11(TX11Events::Of(window)),
-      Arrivals(X11 == nullptr ? nullptr : TArrivalSignal::Watch(X11->Descriptor())), Schedule(now) {
+    : X11(TX11Events::Of(window)), Schedule(now) {
     SDL_SetEventFilter(Filter, this);
 }
 
@@ -51,7 +50,7 @@ TEventPump::~TEventPump() {
 }
 
 void TEventPump::Pump(std::uint32_t now, bool padsDue) {
-    if (Arrivals == nullptr || Schedule.PumpDue(now, X11->Queued())) {
+    if (X11 == nullptr || Schedule.PumpDue(now, X11->Queued())) {
         PumpEvents();
         Schedule.Pumped(now);
     }
@@ -106,18 +105,17 @@ bool TEventPump::Next(SDL_Event& event) {
 }
 
 void TEventPump::SleepUntil(const TMillisecondClock& clock, std::uint32_t reading) {
-    if (Arrivals == nullptr) {
+    if (X11 == nullptr) {
         clock.SleepUntil(reading);
         return;
     }
     if (!Schedule.TakeWatch()) {
         clock.SleepUntil(reading);
-        Arrivals->Drop();
         Schedule.Waited(clock.Now(), true);
         return;
     }
-    clock.SleepUntil(reading, Arrivals->Watching());
-    Schedule.Waited(clock.Now(), Arrivals->Take());
+    const bool readable = clock.WatchUntil(reading, X11->Descriptor());
+    Schedule.Waited(clock.Now(), readable);
 }
 
 } // namespace platterun

@@ -1,13 +1,13 @@
 // How the loop hears the window system and the pads. SDL's pump reads its X connection and
 // asks the pads' hot-plug monitors on every call, though in a game nothing comes for most
-// ticks; here it runs only when the connection has something (data arriving signals the loop,
-// and ends its one wait), when events are queued already, or when no wait has watched the
-// connection for a tick's time (a tick that took 20 ms or more). Without a connection to watch
-// (Wayland) it runs on every pass. SDL reads the pads and asks their hot-plug monitors in one call:
-// while a pad is open that call is made in the pass before each tick, and otherwise every
-// HotPlugInterval. A storm of keys costs in proportion to its size: X's queue is kept folded while
-// SDL reads it, and past KeyEventsAPump key events a pass brings in, the keys' state holds what the
-// others would tell.
+// ticks; here it runs only when the connection has something (the loop's one wait watches it),
+// when events are queued already, or when no wait has watched the connection for a tick's time
+// (a tick that took 20 ms or more). Without a connection to watch (Wayland) it runs on every
+// pass. SDL reads the pads and asks their hot-plug monitors in one call: while a pad is open
+// that call is made in the pass before each tick, and otherwise every HotPlugInterval. A storm
+// of keys costs in proportion to its size: X's queue is kept folded while SDL reads it, and
+// past KeyEventsAPump key events a pass brings in, the keys' state holds what the others would
+// tell.
 #pragma once
 
 #include <SDL.h>
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/arrival_signal.hpp"
 #include "app/millisecond_clock.hpp"
 #include "app/x11/x11_events.hpp"
 
@@ -94,7 +93,6 @@ class TEventPump {
     void Touched();
 
     std::unique_ptr<TX11Events> X11;
-    std::unique_ptr<TArrivalSignal> Arrivals;
     TPumpSchedule Schedule;
     std::uint32_t KeyEvents = 0;
     // Whether SDL's queue may hold an event: not since it was last found empty and nothing

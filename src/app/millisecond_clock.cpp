@@ -58,15 +58,17 @@ void TMillisecondClock::SleepUntil(std::uint32_t reading) const {
 }
 
 // ppoll counts its time from the call on, which is no earlier than this reading: it never wakes
-// before the deadline. It sets the mask and sleeps in one step, so a signal let through by the
-// mask cannot come between the two unheard; with the reading reached already it still lets
-// through what the mask held back, and returns at once.
-void TMillisecondClock::SleepUntil(std::uint32_t reading, const sigset_t& mask) const {
+// before the deadline. A signal ends it as it ends the plain sleep; the loop then reads and
+// sleeps again.
+bool TMillisecondClock::WatchUntil(std::uint32_t reading, int descriptor) const {
     const timespec now = Monotonic();
     const auto deadline = Deadline(reading, now);
-    const timespec timeout =
-        deadline ? FromNanoseconds(Nanoseconds(*deadline) - Nanoseconds(now)) : timespec{};
-    ppoll(nullptr, 0, &timeout, &mask);
+    if (!deadline) {
+        return true;
+    }
+    const timespec timeout = FromNanoseconds(Nanoseconds(*deadline) - Nanoseconds(now));
+    pollfd watched{descriptor, POLLIN, 0};
+    return ppoll(&watched, 1, &timeout, nullptr) != 0;
 }
 
 } // namespace platterun
