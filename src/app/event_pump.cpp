@@ -87,9 +87,8 @@ int TEventPump::Filter(void* pump, SDL_Event* event) {
 // make round trips, leaving full screen among them): SDL takes those events in before the next
 // one is handled, so that each handler sees the window as the server last told it. Under
 // fluxbox the window back from full screen is put back to its size with SDL's view of the
-// frame, which the events held there set.
-// An event handed out may have its handler call SDL, which may queue more: the queue is looked
-// at again after each one.
+// frame, which the events held there set. The handler of an event handed out may call SDL,
+// which may queue more: the queue is looked at again after each one.
 bool TEventPump::Next(SDL_Event& event) {
     if (X11 != nullptr && X11->Queued()) {
         PumpEvents();

@@ -3,9 +3,8 @@
 namespace platterun {
 
 // Events come first on every pass, so that a tick that takes 20 ms or more cannot starve them.
-// A tick goes to sleep at once: nothing it did can have brought an event that cannot wait for
-// the next pass, and whatever runs between the frame's present and the sleep runs with caches
-// the X server has just used.
+// A pass that ticks goes to sleep at once: nothing the tick did brings an event that cannot
+// wait for the next pass, and a pass more would only read the clock again and find nothing.
 void LoopPass(TLoopHost& host) {
     host.HandleEvents();
     if (host.Closed()) {
