@@ -54,7 +54,10 @@ std::string EncodePng(const TIcon& icon, TPngColours allowed = TPngColours::Pale
     std::vector<std::uint32_t> palette;
     std::unordered_map<std::uint32_t, char> indices;
     for (const std::uint32_t p : icon.Argb) {
-        if (indices.size() <= MaxPaletteColours && !indices.contains(p)) {
+        if (allowed == TPngColours::Rgba || indices.size() > MaxPaletteColours) {
+            break;
+        }
+        if (!indices.contains(p)) {
             indices.emplace(p, static_cast<char>(palette.size()));
             palette.push_back(p);
         }
